@@ -1,0 +1,79 @@
+// POSIX file helpers shared by the table engine.
+#include "table/file_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelt {
+
+void FileHandle::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) {
+  size_t done = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pread(fd, p + done, size - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? ssize_t(done) : -1;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return ssize_t(done);
+}
+
+ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
+  size_t done = 0;
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, p + done, size - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return ssize_t(done);
+}
+
+off_t FileSize(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int OpenShared(const std::string& path, bool* readOnly) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool ro = false;
+  if (fd < 0) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ro = true;
+  }
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  if (readOnly) *readOnly = ro;
+  return fd;
+}
+
+int CreateShared(const std::string& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+}
+
+}  // namespace zelt

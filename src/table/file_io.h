@@ -1,0 +1,50 @@
+// Thin POSIX file helpers: whole reads and writes that retry on EINTR and partial transfers,
+// and an owning descriptor. Every caller checks the count actually transferred.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace zelt {
+
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle(FileHandle&& other) noexcept : fd_(other.release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  ~FileHandle() { reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads up to `size` bytes at `offset`; returns the count read (short at end of file), -1 on error.
+ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset);
+// Writes all `size` bytes at `offset`; returns the count written (short on failure).
+ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset);
+// Size of the open file, -1 on error.
+off_t FileSize(int fd);
+bool FileExists(const std::string& path);
+// Opens for reading and writing, falling back to read-only; sets *readOnly accordingly.
+int OpenShared(const std::string& path, bool* readOnly);
+// Creates or truncates for reading and writing, permissions rw for owner and group.
+int CreateShared(const std::string& path);
+
+}  // namespace zelt

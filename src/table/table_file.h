@@ -1,0 +1,63 @@
+// Opening, describing and creating table files: the header, the field list and the sibling
+// files (memo, backup, alias) named after a table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "table/open_table.h"
+
+namespace zelt {
+
+// True for the version bytes accepted on open without complaint.
+bool IsAcceptedVersion(uint8_t version);
+// True for the twelve type letters accepted on open ("CNFDLMTGYBI0").
+bool IsAcceptedType(uint8_t type);
+
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path);
+void CloseTableFile(std::unique_ptr<OpenTable> table);
+
+int FieldIndexByName(const OpenTable& table, const std::string& name);
+// Alias when aliases are in use and set, else the descriptor's name; for computed columns
+// the column's name; empty when there is none.
+std::string FieldName(const OpenTable& table, int i);
+int FieldNameLength(const OpenTable& table, int i);
+const FieldDescriptor* FieldDescriptorOf(const OpenTable& table, int i);
+char FieldType(const OpenTable& table, int i);
+int FieldWidth(const OpenTable& table, int i);
+int FieldWidthByte(const OpenTable& table, int i);
+int FieldDecimals(const OpenTable& table, int i);
+// Offset of field i within the record (bytes 12-13 as computed on open).
+int FieldOffset(const OpenTable& table, int i);
+std::string TypeName(const OpenTable& table, int i);
+const char* TypeNameOf(const FieldDescriptor& d);
+bool IsNumericField(const OpenTable& table, int i);
+bool IsMemoField(const OpenTable& table, int i);
+bool IsNumericDescriptor(const FieldDescriptor& d);
+bool IsMemoDescriptor(const FieldDescriptor& d);
+// Byte that fills a blank field of this descriptor.
+uint8_t BlankFillByte(const FieldDescriptor& d);
+
+int TableVariantForVersion(uint8_t version);
+int TableVariantOf(OpenTable& table);  // also sets memoPath and clears the memo cache
+const char* VariantName(int variant);
+
+// Hook for computed columns (field numbers >= fieldCount): whether the expression is numeric.
+// The expression language installs it; until then computed columns are not numeric.
+using ComputedNumericTest = bool (*)(const OpenTable& table, int i);
+void SetComputedNumericTest(ComputedNumericTest test);
+
+std::string MemoPathFor(const std::string& tablePath, int variant);
+// Directory of `path`, then `name` when given, else the base name of `path` + `extension`.
+// The extension takes the letter case of the table's own extension; an existing sibling is
+// found whatever the case of its name.
+std::string SiblingPath(const std::string& path, const std::string& extension, const std::string& name = "");
+
+FieldDescriptor MakeFieldDescriptor(const std::string& name, char type, int width);
+int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descriptors, int variant,
+                    int memoBlockSize, bool createMemo);
+int CreateMemoFile(const std::string& tablePath, int variant, int blockSize);
+
+}  // namespace zelt
