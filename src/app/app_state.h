@@ -1,0 +1,51 @@
+// AppState: the single record of the running program: switches, screen geometry, the slots
+// of open tables, view state and options. Each subsystem adds the fields it owns in its group.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/color_scheme.h"
+#include "table/open_table.h"
+
+namespace zelt {
+
+constexpr int kMaxSlots = 100;
+
+struct AppState {
+  // --- command-line switches ---
+  int readOnlySwitch = 0;
+  int noMouseSwitch = 0;
+  int createSwitch = 0;
+  int modifySwitch = 0;
+  int autoCorrectMode = 0;  // 0 ask, 1 correct without asking, 2 batch
+  int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
+
+  // --- screen ---
+  int columns = 80;
+  int rows = 25;
+  ColorScheme colors;
+
+  // --- open tables ---
+  std::array<std::unique_ptr<OpenTable>, kMaxSlots> slots;
+  int lastSlot = -1;
+  int currentSlot = 0;
+
+  // --- view state ---
+  uint16_t redrawFlags = 0;
+  int editMode = 0;
+  int blockMode = 0;
+  int hexPaneRows = 0;
+  int headerAnsi = 0;
+  int quitRequested = 0;
+
+  // --- filter and order ---
+  int32_t rememberedRecord = -1;
+};
+
+AppState& App();
+
+}  // namespace zelt

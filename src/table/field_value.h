@@ -1,0 +1,38 @@
+// Field values: a field's stored bytes as display text, as a number and as date parts, and
+// typed text parsed and stored back into the record; display and column widths.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "table/open_table.h"
+
+namespace zelt {
+
+struct DateParts {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+void SetDateOptions(OpenTable& table, int dateFormat, char separator);
+// Display text of field i of recordBuffer, held in textBuffer (each call overwrites it).
+const char* FieldText(OpenTable& table, int i);
+const char* FieldRawText(OpenTable& table, int i);
+void TrimText(OpenTable& table, int mode);
+double FieldNumber(OpenTable& table, int i);
+DateParts DecodeDate(const OpenTable& table, int i);
+int DateIsValid(const OpenTable& table, int i);  // 0 valid, -1 not
+void StoreFieldValue(OpenTable& table, int i, const char* text, double value);
+void StoreDateParts(OpenTable& table, int i, int year, int month, int day, int hour, int minute, int second);
+void StoreDateTimeFromClock(OpenTable& table, int i, std::time_t time);
+int DisplayWidth(const OpenTable& table, int i);
+int ColumnWidth(const OpenTable& table, int i);
+int64_t MemoBlockNumber(const OpenTable& table, int i);
+
+// Computed columns (field numbers >= fieldCount) get their text and value from the
+// expression language, which installs these when it is linked in.
+using ComputedText = const char* (*)(OpenTable& table, int i);
+using ComputedNumber = double (*)(OpenTable& table, int i);
+void SetComputedColumnHooks(ComputedText text, ComputedNumber number);
+
+}  // namespace zelt
