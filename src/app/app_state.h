@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/key_bar_labels.h"
 #include "console/color_scheme.h"
 #include "table/open_table.h"
 
@@ -41,6 +42,15 @@ struct AppState {
   int hexPaneRows = 0;
   int headerAnsi = 0;
   int quitRequested = 0;
+  int recordModified = 0;   // a typed value was stored into editCopy
+  int reloadRecord = 0;     // the edited record must be read again before the next draw
+  int blockAnchorRow = 0;
+  int blockAnchorColumn = 0;
+  std::vector<int32_t> selectionList;  // marked logical rows, ascending
+  int formValueColumn = 0;  // form: screen column where the values start
+  KeyBarLabels keyBarLabels;
+  int lastClockSecond = -1;  // second of the last clock drawing
+  int clockBlink = 0;
 
   // --- filter and order ---
   int32_t rememberedRecord = -1;

@@ -1,0 +1,12 @@
+// The step every cursor movement takes before it moves: the cell being edited is committed.
+// Cell editing itself comes with the editor; outside edit mode there is nothing to commit.
+#pragma once
+
+#include "table/open_table.h"
+
+namespace zelt {
+
+// `leaving` is true when the cursor goes to another record. Returns 1 when the move may go on.
+int CommitEdit(OpenTable& table, bool leaving);
+
+}  // namespace zelt

@@ -1,0 +1,43 @@
+// Browse geometry: column positions, fixed columns, grid column widths and the row counts
+// that the screen height and the hex pane leave.
+#include "browse/layout.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "table/field_value.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+int ColumnCount(const OpenTable& table) {
+  int shown = table.computedColumns ? table.computedColumns->visibleCount : 0;
+  return shown > 0 ? std::min(shown, kMaxFields) : int(table.fieldCount);
+}
+
+int FixedColumnCount(const OpenTable& table) {
+  int fixed = table.computedColumns ? table.computedColumns->fixedCount : 0;
+  return std::clamp(fixed, 0, ColumnCount(table));
+}
+
+int FieldAtPosition(const OpenTable& table, int position) {
+  if (position < 0 || position >= kMaxFields) return -1;
+  return table.columnOrder[size_t(position)];
+}
+
+int GridWidth(const OpenTable& table, int position) {
+  int field = FieldAtPosition(table, position);
+  if (field < 0) return 0;
+  return std::max(FieldNameLength(table, field), DisplayWidth(table, field));
+}
+
+bool IsColumnReadOnly(const OpenTable& table, int position) {
+  int field = FieldAtPosition(table, position);
+  return field >= 0 && table.computedColumns && table.computedColumns->entries[size_t(field)].readOnly != 0;
+}
+
+int GridRowCount() { return App().rows - App().hexPaneRows - 6; }
+int FormRowCount() { return App().rows - App().hexPaneRows - 5; }
+int LastAreaRow() { return App().rows - 3 - App().hexPaneRows; }
+
+}  // namespace zelt
