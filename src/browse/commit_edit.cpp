@@ -7,4 +7,9 @@ namespace zelt {
 
 int CommitEdit(OpenTable&, bool) { return 1; }
 
+void LeaveEditMode(OpenTable&, bool) {
+  App().editMode = 0;
+  App().recordModified = 0;
+}
+
 }  // namespace zelt

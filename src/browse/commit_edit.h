@@ -8,5 +8,7 @@ namespace zelt {
 
 // `leaving` is true when the cursor goes to another record. Returns 1 when the move may go on.
 int CommitEdit(OpenTable& table, bool leaving);
+// Leaves edit mode, writing the edited record first when `save` is set.
+void LeaveEditMode(OpenTable& table, bool save);
 
 }  // namespace zelt

@@ -1,0 +1,20 @@
+// Stand-ins for pieces that other parts of the program provide (code pages, the data
+// dictionary, message boxes) until they are linked in; each forwards or does the least.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "table/open_table.h"
+
+namespace zelt::pending {
+
+int GuessCodePage(const uint8_t* bytes, size_t length);
+void TranslateAnsiToOem(uint8_t* text, size_t length);
+void TranslateOemToAnsi(uint8_t* text, size_t length);
+void LoadDictionaryAliases(OpenTable& table);
+int MessageBox(const std::string& text, const std::string& title, const std::string& buttons, int style,
+               int helpTopic);
+
+}  // namespace zelt::pending

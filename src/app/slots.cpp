@@ -1,0 +1,191 @@
+// Open-table slots. Slots 0 to lastSlot are always in use, without gaps; every command acts
+// on the table in currentSlot, and each table keeps its own cursor and scroll positions.
+#include "app/slots.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/header_question.h"
+#include "app/list_file.h"
+#include "app/pending_seams.h"
+#include "app/selection.h"
+#include "app/slot_options.h"
+#include "browse/commit_edit.h"
+#include "browse/key_bar_labels.h"
+#include "browse/redraw_flags.h"
+#include "table/field_value.h"
+#include "table/header_repair.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr size_t kEditCopySize = 65536;
+
+// The same file is the same table whatever the spelling of its path.
+std::string CanonicalPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+void InstallTranslation(OpenTable& table, const SlotOptions& options) {
+  if (options.toAnsi.size() == 128 && options.toOem.size() == 128) {
+    std::string toAnsi = options.toAnsi;
+    std::string toOem = options.toOem;
+    table.writeTranslate = [toAnsi](uint8_t* text, size_t length) {
+      for (size_t i = 0; i < length; ++i)
+        if (text[i] >= 0x80) text[i] = uint8_t(toAnsi[text[i] - 0x80]);
+    };
+    table.readTranslate = [toOem](uint8_t* text, size_t length) {
+      for (size_t i = 0; i < length; ++i)
+        if (text[i] >= 0x80) text[i] = uint8_t(toOem[text[i] - 0x80]);
+    };
+    return;
+  }
+  table.writeTranslate = pending::TranslateOemToAnsi;
+  table.readTranslate = pending::TranslateAnsiToOem;
+}
+
+void DecideTableCodePage(OpenTable& table, const SlotOptions& options) {
+  uint8_t mark = table.header.codePageMark;
+  if (mark == 0x03 || mark == 0xC9 || options.oemAnsi == 2) {
+    table.ansiText = 1;
+  } else if (options.oemAnsi != 1 && table.header.recordCount > 0 && ReadRecord(table, 0)) {
+    table.ansiText = pending::GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
+  }
+  App().keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
+}
+
+}  // namespace
+
+OpenTable* CurrentTable() {
+  AppState& app = App();
+  if (app.currentSlot < 0 || app.currentSlot > app.lastSlot) return nullptr;
+  return app.slots[size_t(app.currentSlot)].get();
+}
+
+std::string TemporaryBackupPath(const std::string& tablePath) {
+  const char* dir = std::getenv("TEMP");
+  if (!dir || !*dir) dir = std::getenv("TMP");
+  if (!dir || !*dir) dir = "/tmp";
+  std::string path = dir;
+  if (path.back() != '/') path += '/';
+  size_t slash = tablePath.rfind('/');
+  return path + (slash == std::string::npos ? tablePath : tablePath.substr(slash + 1));
+}
+
+void GuessHeaderAnsi(const OpenTable& table) {
+  int ansi = 0, oem = 0;
+  for (int i = 0; i < table.fieldCount; ++i) {
+    std::string title = FieldName(table, i);
+    int guess = pending::GuessCodePage(reinterpret_cast<const uint8_t*>(title.data()), title.size());
+    if (guess == 1) ++ansi;
+    if (guess == -1) ++oem;
+  }
+  App().headerAnsi = ansi > oem;
+  App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
+}
+
+int OpenTableSlot(const std::string& path) {
+  AppState& app = App();
+  if (app.lastSlot > kMaxSlots - 2) return -2;
+  std::string canonical = CanonicalPath(path);
+  for (int i = 0; i <= app.lastSlot; ++i) {
+    if (app.slots[size_t(i)]->canonicalPath == canonical) return i;
+  }
+  std::unique_ptr<OpenTable> table = OpenTableFile(path);
+  if (!table) return -3;
+  table->canonicalPath = canonical;
+  SlotOptions options = CurrentSlotOptions();
+
+  table->computedColumns = std::make_unique<ColumnTable>();
+  for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
+  pending::LoadDictionaryAliases(*table);
+  table->aliasPath = SiblingPath(table->tablePath, ".hdr");
+  LoadAliases(*table);
+  table->useAliases = options.aliases;
+  table->ignoreCase = options.ignoreCase;
+  table->editCopy.assign(kEditCopySize, 0);
+  InstallTranslation(*table, options);
+  AddToListFile(canonical, ".lst");
+  if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
+  DecideTableCodePage(*table, options);
+  GuessHeaderAnsi(*table);
+
+  ++app.lastSlot;
+  app.slots[size_t(app.lastSlot)] = std::move(table);
+  return app.lastSlot;
+}
+
+int CloseTableSlot(int index) {
+  AppState& app = App();
+  if (app.lastSlot < 0) return -1;
+  if (index < 0 || index > app.lastSlot) return std::min(app.currentSlot, app.lastSlot);
+  CloseTableFile(std::move(app.slots[size_t(index)]));
+  for (int i = index; i < app.lastSlot; ++i) app.slots[size_t(i)] = std::move(app.slots[size_t(i) + 1]);
+  app.slots[size_t(app.lastSlot)].reset();
+  --app.lastSlot;
+  return app.lastSlot < 0 ? -1 : std::min(index, app.lastSlot);
+}
+
+void ApplyOptions(int index) {
+  AppState& app = App();
+  if (index < 0 || index > app.lastSlot) return;
+  OpenTable& table = *app.slots[size_t(index)];
+  SlotOptions options = CurrentSlotOptions();
+  SetDateOptions(table, options.dateFormat, options.separator ? options.dateChar : '.');
+  table.memoAsNumber = options.memo;
+  if (options.bakFiles == 2 && table.bakEnabled != 2) table.bakPath = TemporaryBackupPath(table.tablePath);
+  if (options.bakFiles != 2 && table.bakEnabled == 2) table.bakPath = SiblingPath(table.tablePath, ".bak");
+  table.bakEnabled = options.bakFiles;
+}
+
+void SwitchTable(int index) {
+  AppState& app = App();
+  if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
+  if (app.editMode) {
+    if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
+  }
+  app.currentSlot = index;
+  OpenTable& table = *app.slots[size_t(index)];
+  app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
+  GuessHeaderAnsi(table);
+  app.redrawFlags |= kRedrawFrame;
+  EndBlockAndSelection();
+}
+
+void NextTable() {
+  AppState& app = App();
+  if (app.lastSlot <= 0) return;
+  SwitchTable(app.currentSlot >= app.lastSlot ? 0 : app.currentSlot + 1);
+}
+
+void PreviousTable() {
+  AppState& app = App();
+  if (app.lastSlot <= 0) return;
+  SwitchTable(app.currentSlot <= 0 ? app.lastSlot : app.currentSlot - 1);
+}
+
+void OpenTableByName(const std::string& path) {
+  AppState& app = App();
+  int before = app.lastSlot;
+  int slot = OpenTableSlot(path);
+  if (slot < 0) {
+    pending::MessageBox("Cannot open file", "Error", "OK", 1, 100);
+    return;
+  }
+  if (slot == app.currentSlot) return;
+  SwitchTable(slot);
+  if (app.lastSlot != before) {
+    OpenTable& table = *app.slots[size_t(slot)];
+    table.formView = CurrentSlotOptions().startMode;
+    ApplyOptions(slot);
+    AskHeaderCorrection(table, 0);
+  }
+}
+
+}  // namespace zelt

@@ -1,0 +1,35 @@
+// The slots of open tables: opening a table into a new slot (or finding it open), preparing
+// it for the browse view, applying the options, switching the current table, closing a slot.
+#pragma once
+
+#include <string>
+
+#include "table/open_table.h"
+
+namespace zelt {
+
+// The current table, or none when no slot is in use.
+OpenTable* CurrentTable();
+
+// Slot index >= 0; -2 when all slots are in use; -3 when the table cannot be opened. A table
+// already open (the same file, whatever the path's spelling) returns its slot.
+int OpenTableSlot(const std::string& path);
+// Closes a slot; the slots after it move down. Returns the slot to make current, -1 if none.
+int CloseTableSlot(int index);
+// Copies the current options into the table of a slot.
+void ApplyOptions(int index);
+// Opens or finds the table and makes it current, with the error message, the options and the
+// header question for a newly opened one.
+void OpenTableByName(const std::string& path);
+
+// Makes another slot current (committing an edit first, clearing the selection after).
+void SwitchTable(int index);
+void NextTable();
+void PreviousTable();
+
+// Sets headerAnsi (and its key-bar label) from the code page the field titles look like.
+void GuessHeaderAnsi(const OpenTable& table);
+// The backup path in the temporary directory: $TEMP, else $TMP, else /tmp, plus the table's name.
+std::string TemporaryBackupPath(const std::string& tablePath);
+
+}  // namespace zelt
