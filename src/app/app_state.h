@@ -49,6 +49,7 @@ struct AppState {
   std::vector<int32_t> selectionList;  // marked logical rows, ascending
   int formValueColumn = 0;  // form: screen column where the values start
   KeyBarLabels keyBarLabels;
+  int lastShiftState = -1;   // shift state of the last key-bar drawing; -1 forces the next
   int lastClockSecond = -1;  // second of the last clock drawing
   int clockBlink = 0;
 

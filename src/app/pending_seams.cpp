@@ -20,4 +20,7 @@ void TranslateOemToAnsi(uint8_t*, size_t) {}
 void LoadDictionaryAliases(OpenTable&) {}
 int MessageBox(const std::string&, const std::string&, const std::string&, int, int) { return -1; }
 
+int ScrollBarsOption() { return 1; }
+bool MacroRecording() { return false; }
+
 }  // namespace zelt::pending

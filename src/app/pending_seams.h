@@ -17,4 +17,9 @@ void LoadDictionaryAliases(OpenTable& table);
 int MessageBox(const std::string& text, const std::string& title, const std::string& buttons, int style,
                int helpTopic);
 
+// The "ScrollBars" option.
+int ScrollBarsOption();
+// True while a keyboard macro is being recorded.
+bool MacroRecording();
+
 }  // namespace zelt::pending

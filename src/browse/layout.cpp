@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/pending_seams.h"
 #include "table/field_value.h"
 #include "table/table_file.h"
 
@@ -29,6 +30,12 @@ int GridWidth(const OpenTable& table, int position) {
   int field = FieldAtPosition(table, position);
   if (field < 0) return 0;
   return std::max(FieldNameLength(table, field), DisplayWidth(table, field));
+}
+
+std::string ScreenTitle(const OpenTable& table, int position) {
+  std::string title = FieldName(table, FieldAtPosition(table, position));
+  if (App().headerAnsi) pending::TranslateAnsiToOem(reinterpret_cast<uint8_t*>(title.data()), title.size());
+  return title;
 }
 
 bool IsColumnReadOnly(const OpenTable& table, int position) {

@@ -2,6 +2,8 @@
 // how wide a grid column is, and which field a column position shows.
 #pragma once
 
+#include <string>
+
 #include "table/open_table.h"
 
 namespace zelt {
@@ -14,6 +16,8 @@ int FixedColumnCount(const OpenTable& table);
 int FieldAtPosition(const OpenTable& table, int position);
 // The larger of the title's length and the field's display width.
 int GridWidth(const OpenTable& table, int position);
+// A column title as the screen shows it: converted from ANSI when the titles are held in ANSI.
+std::string ScreenTitle(const OpenTable& table, int position);
 // True when the column set-up marks the field at position p read-only.
 bool IsColumnReadOnly(const OpenTable& table, int position);
 

@@ -1,0 +1,49 @@
+// Cell colours: the cursor first, then the block, then the record's deletion mark.
+#include "browse/cell_colors.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/selection.h"
+#include "browse/console_stand_in.h"
+#include "table/table_format.h"
+
+namespace zelt {
+
+namespace {
+bool Between(int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); }
+}  // namespace
+
+uint8_t CellAttribute(const OpenTable& table, int32_t row, int position) {
+  const AppState& app = App();
+  if (row == table.currentRow && position == table.currentColumn) {
+    return app.editMode ? app.colors.Edit : app.colors.Current;
+  }
+  if (app.blockMode && Between(row, app.blockAnchorRow, table.currentRow) &&
+      Between(position, app.blockAnchorColumn, table.currentColumn)) {
+    return app.colors.Current;
+  }
+  return table.recordBuffer[0] == kDeletedMark ? app.colors.Deleted : app.colors.Text;
+}
+
+void DrawRecordMark(const OpenTable& table, int x, int y, int32_t row) {
+  constexpr uint8_t kCheckMark = 0xFB;  // "√"
+  if (IsRowSelected(row)) {
+    PutCell(x, y, kCheckMark, App().colors.Selected);
+  } else {
+    PutCell(x, y, table.recordBuffer[0], CellAttribute(table, -1, -1));
+  }
+}
+
+uint8_t TitleAttribute(char type) {
+  const ColorScheme& c = App().colors;
+  switch (type) {
+    case 'B': case 'F': case 'I': case 'N': case 'Y': return c.HeaderN;
+    case 'D': case 'T': return c.HeaderD;
+    case 'G': case 'M': return c.HeaderM;
+    case 'L': return c.HeaderL;
+    default: return c.HeaderC;
+  }
+}
+
+}  // namespace zelt

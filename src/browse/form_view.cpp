@@ -1,0 +1,50 @@
+// Form drawing. The label column is as wide as the longest title of all displayed fields, so
+// the values do not shift when the form scrolls.
+#include "browse/form_view.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "browse/cell_colors.h"
+#include "browse/console_stand_in.h"
+#include "browse/grid_view.h"
+#include "browse/layout.h"
+#include "browse/load_record.h"
+#include "table/field_value.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+void DrawFormLabels(OpenTable& table) {
+  AppState& app = App();
+  const int count = ColumnCount(table);
+  PutCell(1, 2, '*', app.colors.HeaderC);
+  int labelWidth = 0;
+  for (int p = 0; p < count; ++p) labelWidth = std::max(labelWidth, FieldNameLength(table, FieldAtPosition(table, p)));
+  for (int p = table.leftColumn, y = 3; p < count && y < app.rows - 2 - app.hexPaneRows; ++p, ++y) {
+    FillSpaces(1, y, app.columns - 2, app.colors.Text);
+    PutText(1, y, ScreenTitle(table, p).c_str(), TitleAttribute(FieldType(table, FieldAtPosition(table, p))));
+  }
+  app.formValueColumn = labelWidth + 3;
+  for (int y = 2, last = LastAreaRow(); y <= last; ++y) {
+    PutCell(labelWidth + 2, y, Frames().VerlineSingle, app.colors.Delimiter);
+  }
+}
+
+void DrawFormValues(OpenTable& table) {
+  const AppState& app = App();
+  if (VisibleCount(table) == 0) return;
+  const int x = app.formValueColumn;
+  LoadShownRecord(table, table.currentRow);
+  DrawRecordMark(table, x, 2, table.currentRow);
+  const int count = ColumnCount(table);
+  for (int p = table.leftColumn, y = 3, last = LastAreaRow(); p < count && y <= last; ++p, ++y) {
+    PutText(x, y, FieldText(table, FieldAtPosition(table, p)), CellAttribute(table, table.currentRow, p));
+  }
+  if (app.hexPaneRows != 4) return;
+  for (int y = app.rows - 5; y <= app.rows - 3; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Text);
+  DrawHexBytes(table, table.currentColumn, table.currentColumn, x);
+}
+
+}  // namespace zelt

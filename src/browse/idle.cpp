@@ -1,0 +1,35 @@
+// Idle work while waiting for a key. Both drawings compare with what was drawn last and
+// return at once when nothing changed, because the wait calls this continuously.
+#include "browse/idle.h"
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/pending_seams.h"
+#include "browse/console_stand_in.h"
+#include "browse/key_bar.h"
+
+namespace zelt {
+
+void DrawClock(const std::tm& now) {
+  AppState& app = App();
+  if (now.tm_sec == app.lastClockSecond) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%2d%c%02d", char(Frames().VerlineSingle), now.tm_hour,
+                app.clockBlink ? ' ' : ':', now.tm_min);
+  PutText(app.columns - 7, 0, text, app.colors.Status1);
+  app.lastClockSecond = now.tm_sec;
+  app.clockBlink = !app.clockBlink;
+}
+
+int StandardIdle(int context, int shiftState, int, int) {
+  DrawKeyBar(shiftState, context);
+  if (pending::MacroRecording()) PutCell(0, 1, 'R', 0x4F);
+  std::time_t seconds = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&seconds, &now);
+  DrawClock(now);
+  return 0;
+}
+
+}  // namespace zelt

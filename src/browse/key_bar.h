@@ -1,0 +1,13 @@
+// The key bar on the last row: what the twelve function keys do under the shift key held now,
+// in the main loop (context 10) or in another window.
+#pragma once
+
+namespace zelt {
+
+// Context numbers of the windows whose key-bar labels differ.
+constexpr int kMainLoopContext = 10;
+
+// Draws the labels for a shift state (0 none, 1 Shift, 4 Ctrl, 8 Alt) unless they are drawn.
+void DrawKeyBar(int shiftState, int context);
+
+}  // namespace zelt

@@ -1,0 +1,41 @@
+// Record reads with the table's code-page translation.
+#include "browse/load_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+void TranslateCharacterFields(OpenTable& table, bool toScreen) {
+  if (!table.ansiText) return;
+  const TranslateHook& hook = toScreen ? table.readTranslate : table.writeTranslate;
+  if (!hook) return;
+  for (int i = 0; i < table.fieldCount; ++i) {
+    if (FieldType(table, i) != 'C') continue;
+    hook(table.recordBuffer.data() + FieldOffset(table, i), size_t(FieldWidth(table, i)));
+  }
+}
+
+int LoadRecord(OpenTable& table, int32_t row) {
+  if (!ReadRecord(table, row)) {
+    BlankRecord(table);
+    return 0;
+  }
+  TranslateCharacterFields(table, true);
+  return 1;
+}
+
+void LoadShownRecord(OpenTable& table, int32_t row) {
+  if (App().editMode && row == table.currentRow) {
+    std::memcpy(table.recordBuffer.data(), table.editCopy.data(),
+                std::min<size_t>(table.header.recordLength, table.editCopy.size()));
+    return;
+  }
+  LoadRecord(table, row);
+}
+
+}  // namespace zelt

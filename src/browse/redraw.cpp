@@ -1,0 +1,77 @@
+// The redraw step of the main loop. The frame edges are drawn with the right margin lifted:
+// ordinary text never writes the last column, which belongs to the frame.
+#include "browse/redraw.h"
+
+#include "app/app_state.h"
+#include "browse/console_stand_in.h"
+#include "browse/form_view.h"
+#include "browse/grid_view.h"
+#include "browse/key_bar.h"
+#include "browse/layout.h"
+#include "browse/redraw_flags.h"
+#include "browse/status_line.h"
+
+namespace zelt {
+
+void DrawFrame() {
+  AppState& app = App();
+  const int h = app.hexPaneRows;
+  SetRightMargin(0);
+  FillSpaces(0, 0, app.columns, app.colors.Status1);
+  DrawBox(0, 1, app.columns - 1, app.rows - 2, app.colors.Frame, Frames().Double, 0);
+  if (h == 4) DrawBox(0, app.rows - 2 - h, app.columns - 1, app.rows - 2, app.colors.Frame, Frames().HexWindow, 0);
+  DrawTitle();
+  app.lastShiftState = -1;
+  DrawKeyBar(0, 0);
+  SetRightMargin(1);
+  app.redrawFlags = kRedrawView;
+}
+
+void DrawFrameEdges() {
+  const AppState& app = App();
+  SetRightMargin(0);
+  PutRun(2, app.rows - 2 - app.hexPaneRows, app.columns - 4, Frames().HorlineDouble, app.colors.Frame);
+  for (int y = 3, last = LastAreaRow(); y <= last; ++y) {
+    PutCell(app.columns - 1, y, Frames().VerlineDouble, app.colors.Frame);
+  }
+  SetRightMargin(1);
+}
+
+void RedrawFrameAndView(OpenTable* table) {
+  AppState& app = App();
+  if (app.redrawFlags & kRedrawFrame) DrawFrame();
+  if (app.redrawFlags & kRedrawEdges) DrawFrameEdges();
+  if (table) {
+    RedrawView(*table);
+  } else {
+    app.redrawFlags = 0;
+  }
+}
+
+void RedrawView(OpenTable& table) {
+  AppState& app = App();
+  const uint16_t flags = app.redrawFlags;
+  if (flags == 0) return;
+  const int h = app.hexPaneRows;
+  if (flags & kRedrawClear) {
+    for (int y = 2, last = LastAreaRow(); y <= last; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Frame);
+    if (h == 4) {
+      for (int y = app.rows - 5; y <= app.rows - 3; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Frame);
+    }
+  }
+  if (flags == kRedrawEditorOnly) {
+    app.redrawFlags = 0;
+    return;
+  }
+  DrawCounters();
+  if (table.formView) {
+    if (flags & kRedrawTitles) DrawFormLabels(table);
+    DrawFormValues(table);
+  } else {
+    if (flags & kRedrawTitles) DrawGridTitles(table);
+    DrawGridRows(table);
+  }
+  app.redrawFlags = 0;
+}
+
+}  // namespace zelt

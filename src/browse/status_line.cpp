@@ -1,0 +1,67 @@
+// Status line texts. The counter ends just before the clock, whatever its length.
+#include "browse/status_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/slots.h"
+#include "browse/console_stand_in.h"
+#include "browse/scroll_bars.h"
+#include "table/records.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr int kNameLength = 35;
+
+// The physical record a view row shows, counted from 0.
+long long PhysicalRecord(const OpenTable& table, int32_t row) {
+  if (table.header.recordLength == 0) return 0;
+  return (RecordPosition(table, row) - off_t(table.header.headerLength)) / table.header.recordLength;
+}
+
+}  // namespace
+
+void DrawTitle() {
+  const AppState& app = App();
+  const OpenTable* table = CurrentTable();
+  if (!table) return;
+  char slot[16];
+  int length = std::snprintf(slot, sizeof slot, "[%d]", app.currentSlot);
+  // A table read through a password has its cipher hooks installed.
+  bool encoded = bool(table->afterReadRecord);
+  PutText(0, 0, slot, encoded ? app.colors.Status3 : app.colors.Status2);
+  std::string name;
+  if (table->useAliases && !table->tableAlias.empty()) {
+    name = table->tableAlias;
+  } else {
+    size_t slash = table->tablePath.rfind('/');
+    name = slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1);
+  }
+  PutTextN(length, 0, name.c_str(), app.colors.Status1, kNameLength);
+}
+
+void DrawCounters() {
+  const AppState& app = App();
+  OpenTable* table = CurrentTable();
+  if (!table) return;
+  const int32_t count = VisibleCount(*table);
+  const int32_t shown = count ? table->currentRow + 1 : 0;
+  char text[80];
+  uint8_t attr;
+  if (table->hasFilterMap || table->hasSortMap) {
+    long long physical = count ? PhysicalRecord(*table, table->currentRow) + 1 : 0;
+    std::snprintf(text, sizeof text, "%20d (%lld) / %d", shown, physical, count);
+    attr = app.colors.Status2;
+  } else {
+    std::snprintf(text, sizeof text, "%20d / %d", shown, count);
+    attr = app.colors.Status1;
+  }
+  PutText(app.columns - 7 - int(std::strlen(text)), 0, text, attr);
+  DrawScrollBars(*table);
+}
+
+}  // namespace zelt
