@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "table/open_table.h"
@@ -21,5 +22,12 @@ int MessageBox(const std::string& text, const std::string& title, const std::str
 int ScrollBarsOption();
 // True while a keyboard macro is being recorded.
 bool MacroRecording();
+
+// The "Confirmation" option.
+int ConfirmationOption();
+// The next key for the main loop (context, idle routine); 0 when there is none.
+uint16_t WaitKey(int context, int (*idle)(int, int, int, int));
+// Keys the stand-in wait hands out, in order.
+void PushKeys(std::initializer_list<uint16_t> keys);
 
 }  // namespace zelt::pending

@@ -1,0 +1,75 @@
+// Key tables of the main loop. Keys whose commands are not part of the program yet are
+// simply absent: a key found in neither table does nothing.
+#include "app/key_tables.h"
+
+#include "app/main_loop.h"
+#include "app/slots.h"
+#include "app/view_commands.h"
+#include "browse/movement.h"
+
+namespace zelt {
+
+namespace {
+
+struct CharacterKey {
+  uint16_t code;
+  KeyCommand command;
+};
+
+struct CommandKey {
+  uint8_t scanCode;
+  KeyCommand command;
+};
+
+void QuitKey(OpenTable& table) { App().quitRequested = QuitOrLeaveEdit(table); }
+void NextTableKey(OpenTable&) { NextTable(); }
+void PreviousTableKey(OpenTable&) { PreviousTable(); }
+
+constexpr CharacterKey kCharacterKeys[] = {
+    {0x011B, QuitKey},           // Esc
+    {0x0F09, TabKey},            // Tab
+    {0x9409, PreviousTableKey},  // Ctrl+Shift+Tab
+};
+
+constexpr CommandKey kCommandKeys[] = {
+    {0x0F, ShiftTabKey},          // Shift+Tab
+    {0x1E, ToggleAliases},        // Alt+A
+    {0x3C, ToggleView},           // F2
+    {0x44, QuitKey},              // F10
+    {0x47, FirstColumn},          // Home
+    {0x48, UpKey},                // Up
+    {0x49, PageUp},               // PgUp
+    {0x4B, LeftKey},              // Left
+    {0x4D, RightKey},             // Right
+    {0x4F, LastColumn},           // End
+    {0x50, DownKey},              // Down
+    {0x51, PageDown},             // PgDn
+    {0x52, MarkAndMoveOn},        // Ins
+    {0x73, CtrlLeftKey},          // Ctrl+Left
+    {0x74, CtrlRightKey},         // Ctrl+Right
+    {0x75, LastRecord},           // Ctrl+End
+    {0x76, PageBottom},           // Ctrl+PgDn
+    {0x77, FirstRecord},          // Ctrl+Home
+    {0x84, PageTop},              // Ctrl+PgUp
+    {0x86, ToggleTableText},      // F12
+    {0x88, ToggleTitleCodePage},  // Shift+F12
+    {0x8D, ScrollUp},             // Ctrl+Up
+    {0x91, ScrollDown},           // Ctrl+Down
+    {0x94, NextTableKey},         // Ctrl+Tab
+};
+
+}  // namespace
+
+KeyCommand FindCharacterKeyCommand(uint16_t code) {
+  for (const CharacterKey& k : kCharacterKeys)
+    if (k.code == code) return k.command;
+  return nullptr;
+}
+
+KeyCommand FindCommandKeyCommand(uint8_t scanCode) {
+  for (const CommandKey& k : kCommandKeys)
+    if (k.scanCode == scanCode) return k.command;
+  return nullptr;
+}
+
+}  // namespace zelt

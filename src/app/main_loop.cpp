@@ -1,0 +1,56 @@
+// The main loop and its key dispatch.
+#include "app/main_loop.h"
+
+#include "app/key_tables.h"
+#include "app/pending_seams.h"
+#include "app/selection.h"
+#include "app/slots.h"
+#include "browse/commit_edit.h"
+#include "browse/console_stand_in.h"
+#include "browse/idle.h"
+#include "browse/redraw.h"
+#include "browse/redraw_flags.h"
+
+namespace zelt {
+
+int QuitOrLeaveEdit(OpenTable& table) {
+  AppState& app = App();
+  if (!app.editMode) return 1;
+  if (pending::ConfirmationOption() && app.recordModified) {
+    int answer = pending::MessageBox("You've made changes since the last save.", "Attention",
+                                     "Save\nDon't save\nCancel", 0, 9);
+    if (answer == 0) LeaveEditMode(table, true);
+    if (answer == 1) LeaveEditMode(table, false);
+    return 0;
+  }
+  LeaveEditMode(table, false);
+  return 0;
+}
+
+void HandleKey(uint16_t key) {
+  OpenTable* table = CurrentTable();
+  if (key == 0 || !table) return;
+  const uint8_t character = uint8_t(key & 0xFF);
+  if (character != 0) {
+    if (KeyCommand command = FindCharacterKeyCommand(key)) command(*table);
+    if (character == '*') ToggleBlock();
+    // Space opens the memo window, which comes with the memo editor.
+    return;
+  }
+  if (KeyCommand command = FindCommandKeyCommand(uint8_t(key >> 8))) command(*table);
+}
+
+uint16_t RunMainLoop() {
+  AppState& app = App();
+  FillSpaces(0, app.rows - 1, app.columns, app.colors.KeybarText);
+  app.redrawFlags = kRedrawFrame;
+  uint16_t key = 0;
+  while (!app.quitRequested) {
+    RedrawFrameAndView(CurrentTable());
+    key = pending::WaitKey(kMainLoopHelp, StandardIdle);
+    HandleKey(key);
+  }
+  return key;
+}
+
+}  // namespace zelt
