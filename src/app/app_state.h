@@ -10,6 +10,7 @@
 
 #include "browse/key_bar_labels.h"
 #include "console/color_scheme.h"
+#include "console/frame_chars.h"
 #include "table/open_table.h"
 
 namespace zelt {
@@ -29,6 +30,15 @@ struct AppState {
   int columns = 80;
   int rows = 25;
   ColorScheme colors;
+  FrameChars frames;
+  // set by MeasureScreen (console/screen.h); userScreen lives until RestoreStartScreen
+  int bytesPerRow = 160;
+  int screenBytes = 4000;
+  uint16_t startCursorPos = 0;
+  uint16_t startCursorShape = 0x0607;
+  std::vector<uint16_t> userScreen;
+  int mousePresent = 0;
+  int lastShiftState = -1;  // shift state of the last key-bar drawing; -1 forces one
 
   // --- open tables ---
   std::array<std::unique_ptr<OpenTable>, kMaxSlots> slots;
@@ -49,7 +59,6 @@ struct AppState {
   std::vector<int32_t> selectionList;  // marked logical rows, ascending
   int formValueColumn = 0;  // form: screen column where the values start
   KeyBarLabels keyBarLabels;
-  int lastShiftState = -1;   // shift state of the last key-bar drawing; -1 forces the next
   int lastClockSecond = -1;  // second of the last clock drawing
   int clockBlink = 0;
 

@@ -3,6 +3,8 @@
 
 #include "app/app_state.h"
 #include "app/pending_seams.h"
+#include "ui/message_box.h"
+#include "console/screen.h"
 #include "table/header_repair.h"
 
 namespace zelt {
@@ -13,7 +15,7 @@ int AskHeaderCorrection(OpenTable& table, int atStartUp) {
     WriteCorrectedHeader(table);
     return 0;
   }
-  int answer = pending::MessageBox(
+  int answer = MessageBox(
       "ZELT detected a few errors in a header of the database.\nDo you wish to write down the corrected header?",
       "Attention", "Correct\nContinue\nCancel", 0, 52);
   if (answer == 0) {
@@ -21,9 +23,8 @@ int AskHeaderCorrection(OpenTable& table, int atStartUp) {
     return 0;
   }
   if (answer == 1) return 0;
-  if (atStartUp) {
-    // The screen goes back to the shell here: start-up ends the program right after.
-  }
+  // Start-up ends the program right after a cancel: the screen goes back first.
+  if (atStartUp) RestoreStartScreen();
   return 1;
 }
 

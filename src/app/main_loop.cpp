@@ -3,10 +3,12 @@
 
 #include "app/key_tables.h"
 #include "app/pending_seams.h"
+#include "ui/message_box.h"
 #include "app/selection.h"
 #include "app/slots.h"
 #include "browse/commit_edit.h"
-#include "browse/console_stand_in.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
 #include "browse/idle.h"
 #include "browse/redraw.h"
 #include "browse/redraw_flags.h"
@@ -17,7 +19,7 @@ int QuitOrLeaveEdit(OpenTable& table) {
   AppState& app = App();
   if (!app.editMode) return 1;
   if (pending::ConfirmationOption() && app.recordModified) {
-    int answer = pending::MessageBox("You've made changes since the last save.", "Attention",
+    int answer = MessageBox("You've made changes since the last save.", "Attention",
                                      "Save\nDon't save\nCancel", 0, 9);
     if (answer == 0) LeaveEditMode(table, true);
     if (answer == 1) LeaveEditMode(table, false);
@@ -42,13 +44,16 @@ void HandleKey(uint16_t key) {
 
 uint16_t RunMainLoop() {
   AppState& app = App();
+  SetCursorShape(kCursorHidden);
   FillSpaces(0, app.rows - 1, app.columns, app.colors.KeybarText);
   app.redrawFlags = kRedrawFrame;
   uint16_t key = 0;
   while (!app.quitRequested) {
     RedrawFrameAndView(CurrentTable());
-    key = pending::WaitKey(kMainLoopHelp, StandardIdle);
+    key = WaitKey(kMainLoopHelp, StandardIdle);
     HandleKey(key);
+    // The cell editor places its own cursor; the grid runs with the cursor hidden.
+    if (!app.editMode) SetCursorShape(kCursorHidden);
   }
   return key;
 }

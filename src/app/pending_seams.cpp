@@ -1,7 +1,5 @@
-// Stand-ins until the code-page, dictionary and message-box units are linked in.
+// Stand-ins until the code-page, dictionary and options units are linked in.
 #include "app/pending_seams.h"
-
-#include <deque>
 
 namespace zelt::pending {
 
@@ -20,28 +18,8 @@ int GuessCodePage(const uint8_t* bytes, size_t length) {
 void TranslateAnsiToOem(uint8_t*, size_t) {}
 void TranslateOemToAnsi(uint8_t*, size_t) {}
 void LoadDictionaryAliases(OpenTable&) {}
-int MessageBox(const std::string&, const std::string&, const std::string&, int, int) { return -1; }
-
 int ScrollBarsOption() { return 1; }
 bool MacroRecording() { return false; }
-
 int ConfirmationOption() { return 0; }
-
-namespace {
-std::deque<uint16_t>& Script() {
-  static std::deque<uint16_t> keys;
-  return keys;
-}
-}  // namespace
-
-uint16_t WaitKey(int context, int (*idle)(int, int, int, int)) {
-  if (idle) idle(context, 0, 0, 0);
-  if (Script().empty()) return 0x011B;
-  uint16_t key = Script().front();
-  Script().pop_front();
-  return key;
-}
-
-void PushKeys(std::initializer_list<uint16_t> keys) { Script().insert(Script().end(), keys); }
 
 }  // namespace zelt::pending

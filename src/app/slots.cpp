@@ -10,6 +10,7 @@
 #include "app/header_question.h"
 #include "app/list_file.h"
 #include "app/pending_seams.h"
+#include "ui/message_box.h"
 #include "app/selection.h"
 #include "app/slot_options.h"
 #include "browse/commit_edit.h"
@@ -175,7 +176,7 @@ void OpenTableByName(const std::string& path) {
   int before = app.lastSlot;
   int slot = OpenTableSlot(path);
   if (slot < 0) {
-    pending::MessageBox("Cannot open file", "Error", "OK", 1, 100);
+    MessageBox("Cannot open file", "Error", "OK", 1, 100);
     return;
   }
   if (slot == app.currentSlot) return;

@@ -9,7 +9,7 @@
 #include "browse/movement.h"
 #include "browse/redraw_flags.h"
 #include "browse/status_line.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 
 namespace zelt {
 

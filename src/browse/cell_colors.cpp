@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/selection.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "table/table_format.h"
 
 namespace zelt {

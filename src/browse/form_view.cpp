@@ -6,7 +6,7 @@
 
 #include "app/app_state.h"
 #include "browse/cell_colors.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/grid_view.h"
 #include "browse/layout.h"
 #include "browse/load_record.h"
@@ -28,7 +28,7 @@ void DrawFormLabels(OpenTable& table) {
   }
   app.formValueColumn = labelWidth + 3;
   for (int y = 2, last = LastAreaRow(); y <= last; ++y) {
-    PutCell(labelWidth + 2, y, Frames().VerlineSingle, app.colors.Delimiter);
+    PutCell(labelWidth + 2, y, App().frames.VerlineSingle, app.colors.Delimiter);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "browse/cell_colors.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/layout.h"
 #include "browse/load_record.h"
 #include "table/field_value.h"
@@ -65,7 +65,7 @@ void DrawGridTitles(OpenTable& table) {
     x += GridWidth(table, p) + 1;
     return x <= app.columns;
   });
-  PutRun(1, 3, app.columns - 2, Frames().HorlineSingle, app.colors.Text);
+  PutRun(1, 3, app.columns - 2, App().frames.HorlineSingle, app.colors.Text);
 }
 
 void DrawHexBytes(OpenTable& table, int first, int last, int x) {
@@ -92,7 +92,7 @@ void DrawGridRows(OpenTable& table) {
   const int32_t count = VisibleCount(table);
   if (count == 0) return;
   const std::vector<GridColumn> columns = GridColumns(table);
-  const uint8_t verline = Frames().VerlineSingle;
+  const uint8_t verline = App().frames.VerlineSingle;
   const int last = LastAreaRow();
   int y = 4;
   for (int32_t row = table.topRow; row < count && y <= last; ++row, ++y) {

@@ -6,7 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/pending_seams.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/key_bar.h"
 
 namespace zelt {
@@ -15,7 +15,7 @@ void DrawClock(const std::tm& now) {
   AppState& app = App();
   if (now.tm_sec == app.lastClockSecond) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%c%2d%c%02d", char(Frames().VerlineSingle), now.tm_hour,
+  std::snprintf(text, sizeof text, "%c%2d%c%02d", char(App().frames.VerlineSingle), now.tm_hour,
                 app.clockBlink ? ' ' : ':', now.tm_min);
   PutText(app.columns - 7, 0, text, app.colors.Status1);
   app.lastClockSecond = now.tm_sec;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/key_bar_labels.h"
 
 namespace zelt {

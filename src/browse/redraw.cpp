@@ -3,7 +3,7 @@
 #include "browse/redraw.h"
 
 #include "app/app_state.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/form_view.h"
 #include "browse/grid_view.h"
 #include "browse/key_bar.h"
@@ -16,25 +16,25 @@ namespace zelt {
 void DrawFrame() {
   AppState& app = App();
   const int h = app.hexPaneRows;
-  SetRightMargin(0);
+  Console().rightMargin = 0;
   FillSpaces(0, 0, app.columns, app.colors.Status1);
-  DrawBox(0, 1, app.columns - 1, app.rows - 2, app.colors.Frame, Frames().Double, 0);
-  if (h == 4) DrawBox(0, app.rows - 2 - h, app.columns - 1, app.rows - 2, app.colors.Frame, Frames().HexWindow, 0);
+  DrawBox(0, 1, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.Double, 0);
+  if (h == 4) DrawBox(0, app.rows - 2 - h, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.HexWindow, 0);
   DrawTitle();
   app.lastShiftState = -1;
   DrawKeyBar(0, 0);
-  SetRightMargin(1);
+  Console().rightMargin = 1;
   app.redrawFlags = kRedrawView;
 }
 
 void DrawFrameEdges() {
   const AppState& app = App();
-  SetRightMargin(0);
-  PutRun(2, app.rows - 2 - app.hexPaneRows, app.columns - 4, Frames().HorlineDouble, app.colors.Frame);
+  Console().rightMargin = 0;
+  PutRun(2, app.rows - 2 - app.hexPaneRows, app.columns - 4, App().frames.HorlineDouble, app.colors.Frame);
   for (int y = 3, last = LastAreaRow(); y <= last; ++y) {
-    PutCell(app.columns - 1, y, Frames().VerlineDouble, app.colors.Frame);
+    PutCell(app.columns - 1, y, App().frames.VerlineDouble, app.colors.Frame);
   }
-  SetRightMargin(1);
+  Console().rightMargin = 1;
 }
 
 void RedrawFrameAndView(OpenTable* table) {

@@ -4,7 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/pending_seams.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/layout.h"
 #include "table/records.h"
 
@@ -20,7 +20,7 @@ Thumb ScrollThumb(long long position, long long count, int track) {
 void DrawScrollBars(const OpenTable& table) {
   if (!pending::ScrollBarsOption()) return;
   const AppState& app = App();
-  const StandInFrames& frames = Frames();
+  const FrameChars& frames = App().frames;
   uint8_t attr = app.colors.Frame;
   int columnCount = ColumnCount(table);
   if (columnCount > 1) {
@@ -37,13 +37,13 @@ void DrawScrollBars(const OpenTable& table) {
     int x = app.columns - 1;
     int bottom = LastAreaRow();
     int track = app.rows - 7 - app.hexPaneRows;
-    SetRightMargin(0);
+    Console().rightMargin = 0;
     PutCell(x, 3, 0x1E, attr);
     PutCell(x, bottom, 0x1F, attr);
     for (int i = 0; i < track; ++i) PutCell(x, 4 + i, frames.VerScrollBar, attr);
     Thumb t = ScrollThumb(table.currentRow, count, track);
     for (int i = 0; i < t.length; ++i) PutCell(x, 4 + t.start + i, frames.ScrollBarChar, attr);
-    SetRightMargin(1);
+    Console().rightMargin = 1;
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/slots.h"
-#include "browse/console_stand_in.h"
+#include "console/screen.h"
 #include "browse/scroll_bars.h"
 #include "table/records.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
-#include "app/pending_seams.h"
 #include "app/slots.h"
 #include "browse/key_bar_labels.h"
 #include "browse/view_harness.h"
@@ -27,7 +26,7 @@ TEST_F(MainLoop, EscAndF10EndTheLoopOutsideEditMode) {
   for (uint16_t key : {kEsc, kF10}) {
     App().quitRequested = 0;
     if (App().lastSlot < 0) Numbered(3);
-    pending::PushKeys({kDown, key});
+    backend().PushKeys({kDown, key});
     EXPECT_EQ(RunMainLoop(), key);
     EXPECT_EQ(App().quitRequested, 1);
   }

@@ -21,10 +21,10 @@ TEST_F(FormScreen, LabelsValuesAndMark) {
   EXPECT_EQ(Text(0, 2, 12), "\xBA*        \xB3*");
   EXPECT_EQ(Text(0, 3, 15), "\xBAID       \xB3  7 ");
   EXPECT_EQ(Text(0, 4, 17), "\xBALONGNAME \xB3" "abc   ");
-  EXPECT_EQ(CellAttr(1, 3), c.HeaderN);
-  EXPECT_EQ(CellAttr(11, 3), c.Current);
-  EXPECT_EQ(CellAttr(11, 4), c.Deleted);
-  EXPECT_EQ(CellChar(10, 22), 0xB3);
+  EXPECT_EQ(test::AttrAt(1, 3), c.HeaderN);
+  EXPECT_EQ(test::AttrAt(11, 3), c.Current);
+  EXPECT_EQ(test::AttrAt(11, 4), c.Deleted);
+  EXPECT_EQ(test::CharAt(10, 22), 0xB3);
 }
 
 TEST_F(FormScreen, HexPaneShowsTheCurrentField) {

@@ -16,14 +16,14 @@ TEST_F(GridScreen, RecordsAndTitlesStandInTheirColumns) {
   DrawAll();
   const ColorScheme& c = App().colors;
   EXPECT_EQ(Text(0, 2, 20), "\xBA* NAME       NUM   ");
-  EXPECT_EQ(CellAttr(3, 2), c.HeaderC);
-  EXPECT_EQ(CellAttr(14, 2), c.HeaderN);
+  EXPECT_EQ(test::AttrAt(3, 2), c.HeaderC);
+  EXPECT_EQ(test::AttrAt(14, 2), c.HeaderN);
   EXPECT_EQ(Text(1, 3, 78), std::string(78, '\xC4'));
   EXPECT_EQ(Text(0, 4, 20), "\xBA \xB3NAME1     \xB3    1\xB3");
   EXPECT_EQ(Text(0, 6, 20), "\xBA \xB3NAME3     \xB3    3\xB3");
-  EXPECT_EQ(CellAttr(3, 4), c.Current);  // the cursor cell
-  EXPECT_EQ(CellAttr(14, 4), c.Text);
-  EXPECT_EQ(CellAttr(2, 4), c.Delimiter);
+  EXPECT_EQ(test::AttrAt(3, 4), c.Current);  // the cursor cell
+  EXPECT_EQ(test::AttrAt(14, 4), c.Text);
+  EXPECT_EQ(test::AttrAt(2, 4), c.Delimiter);
   // Below the last record: blank rows that keep the delimiters.
   EXPECT_EQ(Text(0, 7, 20), "\xBA \xB3          \xB3     \xB3");
   EXPECT_EQ(Text(0, 22, 20), "\xBA \xB3          \xB3     \xB3");
@@ -35,8 +35,8 @@ TEST_F(GridScreen, EmptyTableShowsFrameAndTitlesOnly) {
   DrawAll();
   EXPECT_EQ(Text(0, 2, 20), "\xBA* NAME       NUM   ");
   for (int y = 4; y <= 22; ++y) EXPECT_EQ(Text(1, y, 78), std::string(78, ' ')) << y;
-  for (int y = 3; y <= 22; ++y) EXPECT_EQ(CellChar(79, y), 0xBA) << "no vertical bar, row " << y;
-  EXPECT_NE(RowText(0).find("0 / 0"), std::string::npos);
+  for (int y = 3; y <= 22; ++y) EXPECT_EQ(test::CharAt(79, y), 0xBA) << "no vertical bar, row " << y;
+  EXPECT_NE(test::RowText(0).find("0 / 0"), std::string::npos);
 }
 
 TEST_F(GridScreen, LastRecordShowsTheLastPage) {
@@ -47,8 +47,8 @@ TEST_F(GridScreen, LastRecordShowsTheLastPage) {
   EXPECT_EQ(t.topRow, 81);
   EXPECT_EQ(Text(3, 4, 10), "NAME82    ");
   EXPECT_EQ(Text(3, 22, 10), "NAME100   ");
-  EXPECT_EQ(CellAttr(3, 22), App().colors.Current);
-  EXPECT_EQ(CellAttr(3, 4), App().colors.Text);
+  EXPECT_EQ(test::AttrAt(3, 22), App().colors.Current);
+  EXPECT_EQ(test::AttrAt(3, 4), App().colors.Text);
 }
 
 TEST_F(GridScreen, TitleWiderThanItsValuesSetsTheColumnWidth) {
@@ -56,7 +56,7 @@ TEST_F(GridScreen, TitleWiderThanItsValuesSetsTheColumnWidth) {
   DrawAll();
   EXPECT_EQ(Text(1, 2, 14), "* ACTIVE N    ");
   EXPECT_EQ(Text(1, 4, 13), " \xB3T     \xB3" "abc\xB3");
-  EXPECT_EQ(CellAttr(3, 2), App().colors.HeaderL);
+  EXPECT_EQ(test::AttrAt(3, 2), App().colors.HeaderL);
 }
 
 TEST_F(GridScreen, FixedColumnsStayWhileTheOthersScroll) {
@@ -85,12 +85,12 @@ TEST_F(GridScreen, DeletedRecordIsDrawnInDeletedExceptTheCursorCell) {
                             {{{"x", "y"}, true}, {{"p", "q"}, false}}));
   DrawAll();
   const ColorScheme& c = App().colors;
-  EXPECT_EQ(CellChar(1, 4), '*');
-  EXPECT_EQ(CellAttr(1, 4), c.Deleted);
-  EXPECT_EQ(CellAttr(3, 4), c.Current);
-  EXPECT_EQ(CellAttr(8, 4), c.Deleted);
-  EXPECT_EQ(CellAttr(1, 5), c.Text);
-  EXPECT_EQ(CellAttr(8, 5), c.Text);
+  EXPECT_EQ(test::CharAt(1, 4), '*');
+  EXPECT_EQ(test::AttrAt(1, 4), c.Deleted);
+  EXPECT_EQ(test::AttrAt(3, 4), c.Current);
+  EXPECT_EQ(test::AttrAt(8, 4), c.Deleted);
+  EXPECT_EQ(test::AttrAt(1, 5), c.Text);
+  EXPECT_EQ(test::AttrAt(8, 5), c.Text);
 }
 
 TEST_F(GridScreen, BlockAndSelectionMarks) {
@@ -104,15 +104,15 @@ TEST_F(GridScreen, BlockAndSelectionMarks) {
   t.currentColumn = 1;
   DrawAll();
   const ColorScheme& c = App().colors;
-  EXPECT_EQ(CellChar(1, 5), 0xFB);
-  EXPECT_EQ(CellAttr(1, 5), c.Selected);
-  EXPECT_EQ(CellChar(1, 6), ' ');
+  EXPECT_EQ(test::CharAt(1, 5), 0xFB);
+  EXPECT_EQ(test::AttrAt(1, 5), c.Selected);
+  EXPECT_EQ(test::CharAt(1, 6), ' ');
   for (int y : {6, 7, 8}) {
-    EXPECT_EQ(CellAttr(3, y), c.Current) << y;
-    EXPECT_EQ(CellAttr(14, y), c.Current) << y;
+    EXPECT_EQ(test::AttrAt(3, y), c.Current) << y;
+    EXPECT_EQ(test::AttrAt(14, y), c.Current) << y;
   }
-  EXPECT_EQ(CellAttr(3, 5), c.Text);
-  EXPECT_EQ(CellAttr(3, 9), c.Text);
+  EXPECT_EQ(test::AttrAt(3, 5), c.Text);
+  EXPECT_EQ(test::AttrAt(3, 9), c.Text);
 }
 
 TEST_F(GridScreen, HexPaneShowsTheCurrentRecordsBytes) {
@@ -131,34 +131,34 @@ TEST_F(GridScreen, VerticalScrollBarComesWithTheSecondRecord) {
   OpenTable& t = Open(test::WriteNumberedTable(dir_.File("n.dbf"), 2));
   t.header.recordCount = 1;
   DrawAll();
-  EXPECT_EQ(CellChar(79, 3), 0xBA);
+  EXPECT_EQ(test::CharAt(79, 3), 0xBA);
   t.header.recordCount = 2;
   App().redrawFlags |= kRedrawEdges;
   Redraw();
-  EXPECT_EQ(CellChar(79, 3), 0x1E);
-  EXPECT_EQ(CellChar(79, 22), 0x1F);
-  EXPECT_EQ(CellChar(79, 4), 0xB2);   // the thumb: first half of 18 cells
-  EXPECT_EQ(CellChar(79, 12), 0xB2);
-  EXPECT_EQ(CellChar(79, 13), 0xB0);
+  EXPECT_EQ(test::CharAt(79, 3), 0x1E);
+  EXPECT_EQ(test::CharAt(79, 22), 0x1F);
+  EXPECT_EQ(test::CharAt(79, 4), 0xB2);   // the thumb: first half of 18 cells
+  EXPECT_EQ(test::CharAt(79, 12), 0xB2);
+  EXPECT_EQ(test::CharAt(79, 13), 0xB0);
   t.header.recordCount = 1;
   App().redrawFlags |= kRedrawEdges;
   Redraw();
-  for (int y = 3; y <= 22; ++y) EXPECT_EQ(CellChar(79, y), 0xBA) << y;
+  for (int y = 3; y <= 22; ++y) EXPECT_EQ(test::CharAt(79, y), 0xBA) << y;
 }
 
 TEST_F(GridScreen, HorizontalScrollBarFollowsTheColumn) {
   OpenTable& t = Open(test::WriteNumberedTable(dir_.File("n.dbf"), 2));
   DrawAll();
-  EXPECT_EQ(CellChar(2, 23), 0x11);
-  EXPECT_EQ(CellChar(77, 23), 0x10);
+  EXPECT_EQ(test::CharAt(2, 23), 0x11);
+  EXPECT_EQ(test::CharAt(77, 23), 0x10);
   // Two columns on a 74-cell track: the first half is the thumb.
-  EXPECT_EQ(CellChar(3, 23), 0xB2);
-  EXPECT_EQ(CellChar(39, 23), 0xB2);
-  EXPECT_EQ(CellChar(40, 23), 0xB0);
+  EXPECT_EQ(test::CharAt(3, 23), 0xB2);
+  EXPECT_EQ(test::CharAt(39, 23), 0xB2);
+  EXPECT_EQ(test::CharAt(40, 23), 0xB0);
   NextColumn(t);
   Redraw();
-  EXPECT_EQ(CellChar(39, 23), 0xB0);
-  EXPECT_EQ(CellChar(40, 23), 0xB2);
+  EXPECT_EQ(test::CharAt(39, 23), 0xB0);
+  EXPECT_EQ(test::CharAt(40, 23), 0xB2);
 }
 
 }  // namespace

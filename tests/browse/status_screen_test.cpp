@@ -17,9 +17,9 @@ TEST_F(StatusScreen, TitleShowsSlotAndNameCutTo35) {
   Open(test::WriteNumberedTable(dir_.File(longName), 1));
   DrawAll();
   EXPECT_EQ(Text(0, 0, 3), "[1]");
-  EXPECT_EQ(CellAttr(0, 0), App().colors.Status2);
+  EXPECT_EQ(test::AttrAt(0, 0), App().colors.Status2);
   EXPECT_EQ(Text(3, 0, 36), std::string(35, 'x') + " ");
-  EXPECT_EQ(CellAttr(3, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(3, 0), App().colors.Status1);
   OpenTable& t = *App().slots[1];
   t.tableAlias = "Clients";
   DrawAll();
@@ -35,14 +35,14 @@ TEST_F(StatusScreen, CounterWithAndWithoutAFilter) {
   DrawAll();
   // "%20d / %d" ends just before the clock at column 73.
   EXPECT_EQ(Text(46, 0, 27), "                   5 / 1000");
-  EXPECT_EQ(CellAttr(72, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(72, 0), App().colors.Status1);
   t.hasFilterMap = true;
   t.filterMap.assign(40, 0);
   t.filterMap[4] = 16;
   t.filterCount = 40;
   DrawAll();
   EXPECT_EQ(Text(43, 0, 30), "                   5 (17) / 40");
-  EXPECT_EQ(CellAttr(72, 0), App().colors.Status2);
+  EXPECT_EQ(test::AttrAt(72, 0), App().colors.Status2);
 }
 
 TEST_F(StatusScreen, KeyBarFollowsTheShiftKey) {
@@ -53,8 +53,8 @@ TEST_F(StatusScreen, KeyBarFollowsTheShiftKey) {
   App().lastShiftState = -1;
   DrawKeyBar(0, kMainLoopContext);
   EXPECT_EQ(Text(0, 24, 32), " 1Help   2Fields 3Load   4EditON");
-  EXPECT_EQ(CellAttr(0, 24), App().colors.KeybarNumber);
-  EXPECT_EQ(CellAttr(2, 24), App().colors.KeybarText);
+  EXPECT_EQ(test::AttrAt(0, 24), App().colors.KeybarNumber);
+  EXPECT_EQ(test::AttrAt(2, 24), App().colors.KeybarText);
   DrawKeyBar(4, kMainLoopContext);
   EXPECT_EQ(Text(0, 24, 24), " 1Lock   2Sum    3Create");
   EXPECT_EQ(Text(72, 24, 7), "10Trunc");
@@ -96,7 +96,7 @@ TEST_F(StatusScreen, OtherWindowsShowTheirOwnLabels) {
     SCOPED_TRACE(c.context * 100 + c.shift);
     App().lastShiftState = -1;
     DrawKeyBar(c.shift, c.context);
-    EXPECT_EQ(RowText(24).substr(0, 79), c.text);
+    EXPECT_EQ(test::RowText(24).substr(0, 79), c.text);
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(StatusScreen, ClockColonBlinksEverySecond) {
   now.tm_min = 6;
   DrawClock(now);
   EXPECT_EQ(Text(73, 0, 6), "\xB3 9:06");
-  EXPECT_EQ(CellAttr(75, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(75, 0), App().colors.Status1);
 }
 
 }  // namespace
