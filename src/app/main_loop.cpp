@@ -44,6 +44,7 @@ void HandleKey(uint16_t key) {
 
 uint16_t RunMainLoop() {
   AppState& app = App();
+  app.quitRequested = 0;
   SetCursorShape(kCursorHidden);
   FillSpaces(0, app.rows - 1, app.columns, app.colors.KeybarText);
   app.redrawFlags = kRedrawFrame;

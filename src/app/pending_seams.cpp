@@ -22,4 +22,7 @@ int ScrollBarsOption() { return 1; }
 bool MacroRecording() { return false; }
 int ConfirmationOption() { return 0; }
 
+void SetReadOnly() {}
+int StartModeOption() { return 0; }
+
 }  // namespace zelt::pending

@@ -23,4 +23,9 @@ bool MacroRecording();
 // The "Confirmation" option.
 int ConfirmationOption();
 
+// The program's read-only flag (the "ReadOnly" option), set by the "/ro" switch.
+void SetReadOnly();
+// The "StartMode" option: 0 grid, 1 form.
+int StartModeOption();
+
 }  // namespace zelt::pending

@@ -9,6 +9,8 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/slots.h"
+#include "app/startup.h"
 #include "table/table_file.h"
 
 namespace zelt {
@@ -63,20 +65,13 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
-  auto table = OpenTableFile(*name);
-  if (!table) {
+  if (OpenTableSlot(*name) < 0) {
     std::fputs(CannotOpenMessage(*name).c_str(), stdout);
     return 0;
   }
-  app.slots[0] = std::move(table);
-  app.lastSlot = 0;
   app.currentSlot = 0;
-
-  // The screen is taken over here once the console exists; until then the program ends
-  // with the table opened and closed again.
-  CloseTableFile(std::move(app.slots[0]));
-  app.lastSlot = -1;
-  return 0;
+  // From here on the screen belongs to the program.
+  return RunBrowseSession();
 }
 
 }  // namespace zelt

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/zelt_main.h"
 #include "support/table_bytes.h"
+#include "support/screen_helpers.h"
 #include "support/temp_dir.h"
 
 namespace zelt {
@@ -196,8 +197,11 @@ TEST(CommandLine, FullPath) {
   EXPECT_EQ(FullPath(""), "");
 }
 
-// Runs the program's start-up with `args` and returns what it printed.
+// Runs the program's start-up with `args` and returns what it printed. A table that opens is
+// browsed on a virtual console and left at once with Esc.
 std::string RunZelt(std::vector<std::string> args, int* code) {
+  test::VirtualConsole console;
+  console.backend().PushKey(0x011B);
   std::vector<std::string> storage = {"zelt"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;

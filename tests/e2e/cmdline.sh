@@ -56,10 +56,8 @@ expect "zelt /help" 0 $'Filename required...\n' -- /help
 expect "zelt missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- missing.dbf
 expect "zelt /ro sub/../missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- /ro sub/../missing.dbf
 
-# A table that opens: nothing printed, exit code 0 (the screen is not taken yet).
+# A table that opens takes over the terminal: that is checked under tmux (viewer_*.sh).
 cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "$work/SAMPLE.DBF"
-expect "zelt SAMPLE.DBF" 0 "" -- SAMPLE.DBF
-expect "zelt /ro /r+ SAMPLE.DBF" 0 "" -- /ro /r+ SAMPLE.DBF
 # Batch mode prints nothing and ends with code 0, matching names in any case.
 expect "zelt /a+ *.dbf" 0 "" -- /a+ '*.dbf'
 

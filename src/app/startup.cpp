@@ -1,0 +1,39 @@
+// Start-up after the table is open, in the order the program has always used: screen,
+// header question, options, read-only switch, start view, review order, main loop; then
+// the screen goes back before the table is closed.
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "app/header_question.h"
+#include "app/main_loop.h"
+#include "app/pending_seams.h"
+#include "app/slots.h"
+#include "browse/idle.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace zelt {
+
+int RunBrowseSession() {
+  AppState& app = App();
+  if (app.userScreen.empty()) MeasureScreen();
+  StandardIdleRoutine() = StandardIdle;
+  OpenTable* table = CurrentTable();
+  if (!table) {
+    RestoreStartScreen();
+    return 0;
+  }
+  if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
+  ApplyOptions(app.currentSlot);
+  if (app.readOnlySwitch) pending::SetReadOnly();
+  table->formView = pending::StartModeOption();
+  if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
+
+  RunMainLoop();
+
+  RestoreStartScreen();
+  CloseTableSlot(app.currentSlot);
+  return 0;
+}
+
+}  // namespace zelt

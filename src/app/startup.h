@@ -1,0 +1,11 @@
+// The screen part of start-up and the shutdown: from taking over the screen with the table in
+// slot 0, through the header question, the options and switches, to the main loop and back.
+#pragma once
+
+namespace zelt {
+
+// Runs with the first table open and current; returns the process exit code (1 when the
+// header question was cancelled, 0 otherwise). The screen is given back on every path.
+int RunBrowseSession();
+
+}  // namespace zelt

@@ -1,0 +1,69 @@
+// Start-up from the screen take-over to shutdown: the damaged-header question with its three
+// answers, the review-order switches, and the screen given back on every way out.
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "browse/view_harness.h"
+#include "console/keyboard.h"
+#include "support/table_bytes.h"
+
+namespace zelt {
+namespace {
+
+constexpr uint16_t kF1 = 0x3B00, kEsc = 0x011B, kEnter = 0x1C0D, kRight = 0x4D00;
+
+class Startup : public test::ViewTest {
+ protected:
+  // A table whose header claims 5 records while the file holds 2.
+  std::string Damaged() {
+    test::TableSpec spec;
+    spec.fields = {{"NAME", 'C', 5}};
+    spec.records = {" alpha", " beta "};
+    spec.recordCount = 5;
+    return test::WriteTable(dir_.File("damaged.dbf"), spec);
+  }
+};
+
+TEST_F(Startup, CancellingTheHeaderQuestionEndsWithCodeOneAndTheScreenBack) {
+  Open(Damaged());
+  ASSERT_NE(CurrentTable()->headerErrors, 0u);
+  bool asked = false;
+  // F1 inside the question shows its help topic: a look at the screen while the box is up.
+  KeyServices().showHelp = [&](int context, const IdleRoutine&) {
+    asked = context == 52 && test::FindText("ZELT detected a few errors in a header of the database.").found() &&
+            test::FindText("Correct").found();
+  };
+  backend().PushKeys({kF1, kEsc});
+  EXPECT_EQ(RunBrowseSession(), 1);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(backend().givenBack());
+}
+
+TEST_F(Startup, ContinuingBrowsesTheTableAsCorrectedInMemory) {
+  Open(Damaged());
+  backend().PushKeys({kRight, kEnter, kEsc});  // "Continue", then quit the browse
+  EXPECT_EQ(RunBrowseSession(), 0);
+  EXPECT_TRUE(backend().givenBack());
+  EXPECT_EQ(App().lastSlot, -1);
+  auto bytes = test::ReadFileBytes(dir_.File("damaged.dbf"));
+  EXPECT_EQ(bytes[4], 5);  // nothing was written
+}
+
+TEST_F(Startup, ReviewSwitchesSetTheOrder) {
+  struct Case {
+    int reviewOrder;
+    int reverse;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}}) {
+    App().reviewOrder = c.reviewOrder;
+    OpenTable& t = Open(test::WriteNumberedTable(dir_.File("n.dbf"), 3));
+    int seen = -1;
+    KeyServices().showHelp = [&](int, const IdleRoutine&) { seen = t.reverseOrder; };
+    backend().PushKeys({kF1, kEsc});
+    EXPECT_EQ(RunBrowseSession(), 0);
+    EXPECT_EQ(seen, c.reverse) << c.reviewOrder;
+  }
+}
+
+}  // namespace
+}  // namespace zelt
