@@ -2,7 +2,6 @@
 #include "console/frame_renderer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace zelt {
 
@@ -18,8 +17,13 @@ constexpr int kMaxRewriteGap = 4;
 
 void AppendNumber(std::string& out, int n) {
   char buf[12];
-  int len = std::snprintf(buf, sizeof(buf), "%d", n);
-  out.append(buf, static_cast<size_t>(len));
+  int len = 0;
+  unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+  do {
+    buf[len++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (len > 0) out += buf[--len];
 }
 
 }  // namespace

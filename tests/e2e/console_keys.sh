@@ -58,4 +58,22 @@ expect_key b 3062
 
 tm send-keys -t zc q
 wait_log done
+
+# With tmux's extended keys on, the program's modifyOtherKeys request is honoured and keys
+# a plain terminal merges arrive apart.
+start_driver
+tm set -s extended-keys on
+while read -r name code; do
+  expect_key "$name" "$code"
+done <<'KEYS'
+C-Tab 9400
+C-S-Tab 9409
+C-Enter 1C0A
+C-S-e 12F5
+C-e 1205
+M-Enter 1C00
+F3 3D00
+KEYS
+tm send-keys -t zc q
+wait_log done
 echo "console keys: ok"
