@@ -97,8 +97,9 @@ void FrameRenderer::PutGlyph(uint8_t ch, std::string& out) {
 }
 
 void FrameRenderer::Render(const ScreenFrame& frame, std::string& out) {
-  if (glyphs_ != &ScreenGlyphs()) valid_ = false;  // another code page: every glyph differs
   glyphs_ = &ScreenGlyphs();
+  if (glyphs_->number() != page_) valid_ = false;  // another code page: every glyph differs
+  page_ = glyphs_->number();
   const size_t cellCount = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
   if (shownColumns_ != frame.columns || shownRows_ != frame.rows) valid_ = false;
   visibleColumns_ = termColumns_ > 0 ? std::min(termColumns_, frame.columns) : frame.columns;

@@ -106,6 +106,17 @@ TEST(FrameRenderer, SmallerTerminalIsClippedAndInvalidateRepaints) {
   EXPECT_EQ(std::count(again.begin(), again.end(), 'A'), 20);
 }
 
+TEST(FrameRenderer, AnotherCodePageRepaintsWithItsGlyphs) {
+  Screen s;
+  s.Put(0, 0, 0x80, 0x07);
+  FrameRenderer r;
+  EXPECT_NE(Render(r, s).find("А"), std::string::npos);  // CP866: Cyrillic A
+  ASSERT_TRUE(SelectScreenCodePage(437));
+  std::string out = Render(r, s);
+  ASSERT_TRUE(SelectScreenCodePage(866));
+  EXPECT_NE(out.find("Ç"), std::string::npos);
+}
+
 TEST(FrameRenderer, FullRepaintOfAChangedScreenStaysSmall) {
   Screen s;
   FrameRenderer r;

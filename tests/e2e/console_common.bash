@@ -60,6 +60,10 @@ check_shell_restored() {
   cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes differ after exit"
 }
 
+# A session that lives as long as the test keeps the server up while the driver's session
+# is replaced (a server whose last session ends shuts down and races the next start).
+tm new-session -d -s keep -x 80 -y 25 "exec sleep 600" || { echo "tmux cannot start" >&2; exit 1; }
+
 start_driver() {
   : >"$log"
   rm -f "$work/stty.before" "$work/stty.after"

@@ -21,6 +21,19 @@ printf '%s\n' "$colours" | sed -n 1p | grep -q $'\e\\[[0-9;]*97[;m]' || fail "br
 printf '%s\n' "$colours" | sed -n 1p | grep -q $'\e\\[[0-9;]*44[;m]' || fail "blue background"
 printf '%s\n' "$colours" | sed -n 4p | grep -q $'\e\\[[0-9;]*46[;m]' || fail "cyan background"
 
+# A resize keeps the program's 80x25 geometry: the repaint is clipped to a smaller window
+# and padded with blanks in a larger one.
+tm resize-window -t zc -x 60 -y 20
+wait_pane "╔$(printf '═%.0s' $(seq 1 59))"
+tm capture-pane -p -t zc | sed -n 1p | grep -qx "╔$(printf '═%.0s' $(seq 1 59))" || fail "clipped repaint"
+tm resize-window -t zc -x 90 -y 27
+wait_pane "═╗"
+pane=$(tm capture-pane -p -t zc)
+printf '%s\n' "$pane" | sed -n 25p | grep -q "^╚═*╝ *$" || fail "padded repaint: bottom frame"
+[ -z "$(printf '%s\n' "$pane" | sed -n 26p | tr -d ' ')" ] || fail "padded repaint: row 26 not blank"
+tm resize-window -t zc -x 80 -y 25
+sleep 0.3
+
 # The message box: rows 9-15, Cancel selected first (style 256), Left then Enter gives 0.
 tm send-keys -t zc m
 wait_pane " Attention "
