@@ -69,6 +69,16 @@ TEST(ScreenPrimitives, WritesOutsideTheScreenAreDropped) {
   EXPECT_EQ(AttrAt(69, 24), 0x07);
 }
 
+TEST(ScreenPrimitives, DrawingBeforeTheScreenIsMeasuredIsHarmless) {
+  VirtualConsole console;
+  Console().cells.clear();
+  Console().touchedRows.clear();
+  PutText(0, 0, "x", 0x1F);
+  DrawBox(0, 0, 10, 5, 0x1F, App().frames.Double, 1);
+  Flush();
+  EXPECT_EQ(console.backend().shown(), std::vector<uint16_t>(80 * 25, 0x0720));
+}
+
 TEST(ScreenPrimitives, ShadeCellDarkensTheBackgroundAndFlipsBrightness) {
   VirtualConsole console;
   struct Shade {
