@@ -1,6 +1,8 @@
 // Test tool for the end-to-end console tests (not part of zelt): takes over the terminal,
 // draws a box, reports every key WaitKey returns (on screen and in a log file), opens a
 // message box on "m", and gives the terminal back on "q".
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/app_state.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   PutText(6, 4, "\x8F\xE0\xA8\xA2\xA5\xE2 \x10OK\x11", 0x30);  // CP866 text and pictures
   char line[64];
   std::snprintf(line, sizeof(line), "size %dx%d", app.columns, app.rows);
+  Log(line);
+  std::snprintf(line, sizeof(line), "pid %d", static_cast<int>(getpid()));
   Log(line);
   KeyServices().showHelp = [](int context, const IdleRoutine&) {
     char text[32];

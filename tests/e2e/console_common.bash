@@ -42,12 +42,8 @@ wait_pane_gone() {
   fail "pane still shows '$1'"
 }
 
-# The driver's process id (the child of the pane's shell).
-driver_pid() {
-  local shell
-  shell=$(tm display-message -p -t zc '#{pane_pid}')
-  pgrep -P "$shell" | head -n 1
-}
+# The driver's process id, as it logged it.
+driver_pid() { sed -n 's/^pid //p' "$log" | head -n 1; }
 
 # After the driver ended: the shell's screen and terminal modes are as before.
 check_shell_restored() {
