@@ -10,6 +10,7 @@
 
 #include "app/config_options.h"
 #include "console/color_scheme.h"
+#include "console/frame_chars.h"
 #include "table/open_table.h"
 
 namespace zelt {
@@ -29,6 +30,15 @@ struct AppState {
   int columns = 80;
   int rows = 25;
   ColorScheme colors;
+  FrameChars frames;
+  // set by MeasureScreen (console/screen.h); userScreen lives until RestoreStartScreen
+  int bytesPerRow = 160;
+  int screenBytes = 4000;
+  uint16_t startCursorPos = 0;
+  uint16_t startCursorShape = 0x0607;
+  std::vector<uint16_t> userScreen;
+  int mousePresent = 0;
+  int lastShiftState = -1;  // shift state of the last key-bar drawing; -1 forces one
 
   // --- open tables ---
   std::array<std::unique_ptr<OpenTable>, kMaxSlots> slots;

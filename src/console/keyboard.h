@@ -1,0 +1,54 @@
+// Keyboard and mouse services over the backend: ReadKey with its remapping, KeyAvailable,
+// ShiftState, the mouse stand-ins, and WaitKey, the one blocking wait every loop calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/key_codes.h"
+
+namespace zelt {
+
+// The remapping ReadKey applies to a raw BIOS code: Ctrl+Del becomes the macro key, keypad
+// Enter the main Enter, grey cursor keys the keypad ones, and Ctrl+Tab / Ctrl+E become
+// their Shift forms while a Shift key is down.
+KeyCode RemapKey(KeyCode raw, bool shiftDown);
+
+// Blocks until a key is typed and returns it remapped; flushes the screen before blocking.
+KeyCode ReadKey();
+int KeyAvailable();
+// 0 none, 1 Shift, 4 Ctrl, 8 Alt; Alt wins over Ctrl, Ctrl over Shift.
+int ShiftState();
+int ShiftStateFromFlags(uint8_t flags);
+
+// The program defines no mouse actions and a terminal reports no mouse driver.
+int DetectMouse();
+void ShowMouse();
+void HideMouse();
+int ReadMouse(int* column, int* row);
+
+// idle(context, shift state, mouse column, mouse row); its result is ignored.
+using IdleRoutine = std::function<int(int, int, int, int)>;
+
+// Services WaitKey offers in every context, filled in by the parts that own them. Each may
+// stay empty: then help does nothing, and no macro plays or records.
+struct WaitKeyServices {
+  std::function<bool()> macroPlaying;
+  std::function<KeyCode()> nextMacroKey;        // NextMacroKey
+  std::function<bool()> macroRecording;
+  std::function<void(KeyCode)> recordKey;       // RecordKey
+  std::function<void()> toggleRecording;        // ToggleRecording (Ctrl+Del)
+  std::function<bool(KeyCode)> startMacro;      // StartMacro: true when a macro now plays
+  std::function<void(int, const IdleRoutine&)> showHelp;  // help for a context number
+};
+WaitKeyServices& KeyServices();
+
+// The idle routine windows pass to WaitKey (the status line's clock and key bar), set by
+// the browse view; empty until then.
+IdleRoutine& StandardIdleRoutine();
+
+// The next key for the caller, after serving F1, Alt+F5, Ctrl+Del and macro keys itself.
+// The idle routine runs before each wait and several times a second while waiting.
+KeyCode WaitKey(int context, const IdleRoutine& idle);
+
+}  // namespace zelt

@@ -1,0 +1,69 @@
+// WaitKey: macro playback, the idle loop with its flush, and the keys served in every
+// context (Ctrl+Del, Alt+F5, F1, macro keys), in that order.
+#include "app/app_state.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace zelt {
+
+WaitKeyServices& KeyServices() {
+  static WaitKeyServices services;
+  return services;
+}
+
+IdleRoutine& StandardIdleRoutine() {
+  static IdleRoutine routine;
+  return routine;
+}
+
+namespace {
+
+bool Playing(const WaitKeyServices& s) { return s.macroPlaying && s.macroPlaying(); }
+bool Recording(const WaitKeyServices& s) { return s.macroRecording && s.macroRecording(); }
+
+}  // namespace
+
+KeyCode WaitKey(int context, const IdleRoutine& idle) {
+  WaitKeyServices& s = KeyServices();
+  ConsoleBackend& backend = Backend();
+  for (;;) {
+    // Played keys go straight to the caller: they were served when they were recorded.
+    if (Playing(s) && s.nextMacroKey) {
+      KeyCode k = s.nextMacroKey();
+      if (k != 0) return k;
+    }
+    App().lastShiftState = -1;
+    ShowMouse();
+    for (;;) {
+      // The idle routine runs before every wait, so it also runs at once after each key;
+      // what it drew is flushed with the rest before blocking.
+      for (;;) {
+        int mouseColumn = 0, mouseRow = 0;
+        if (App().mousePresent) ReadMouse(&mouseColumn, &mouseRow);
+        if (idle) idle(context, ShiftState(), mouseColumn, mouseRow);
+        Flush();
+        if (backend.WaitForKey(backend.IdleTimeoutMs())) break;
+      }
+      HideMouse();
+      KeyCode key = ReadKey();
+      if (key == kKeyMacroRecord) {
+        if (s.toggleRecording) s.toggleRecording();
+        continue;
+      }
+      // Recorded before F1 and Alt+F5 are served, so a macro replays them too.
+      if (Recording(s) && s.recordKey) s.recordKey(key);
+      if (key == kKeyAltF5) {
+        ShowUserScreen();
+        continue;
+      }
+      if (key == kKeyF1) {
+        if (s.showHelp) s.showHelp(context, idle);
+        continue;
+      }
+      if (!Recording(s) && !Playing(s) && s.startMacro && s.startMacro(key)) break;
+      return key;
+    }
+  }
+}
+
+}  // namespace zelt
