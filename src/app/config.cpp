@@ -124,24 +124,6 @@ constexpr KeySpec kKeys[] = {
 constexpr const char* kGroupSections[] = {"Options",   "AppendFrom", "Export",     "ExportTXT", "ExportPRG",
                                           "ExportSQL", "ExportHTML", "ExportDBF", "Filter",    "Search"};
 
-// Frames: a value is taken only when it has exactly its length after cutting.
-struct FrameKey {
-  const char* key;
-  uint8_t* (*bytes)(FrameChars&);
-  size_t length;
-};
-constexpr FrameKey kFrameKeys[] = {
-    {"Single", [](FrameChars& f) { return f.singleFrame.data(); }, 9},
-    {"Double", [](FrameChars& f) { return f.doubleFrame.data(); }, 9},
-    {"HexWindow", [](FrameChars& f) { return f.hexWindowFrame.data(); }, 9},
-    {"VerlineSingle", [](FrameChars& f) { return &f.verlineSingle; }, 1},
-    {"HorlineSingle", [](FrameChars& f) { return &f.horlineSingle; }, 1},
-    {"VerlineDouble", [](FrameChars& f) { return &f.verlineDouble; }, 1},
-    {"HorlineDouble", [](FrameChars& f) { return &f.horlineDouble; }, 1},
-    {"VerScrollBar", [](FrameChars& f) { return &f.verScrollBar; }, 1},
-    {"HorScrollBar", [](FrameChars& f) { return &f.horScrollBar; }, 1},
-    {"ScrollBarChar", [](FrameChars& f) { return &f.scrollBarChar; }, 1},
-};
 
 void ReadKey(const ConfigFile& file, const KeySpec& k, ConfigOptions& options) {
   switch (k.kind) {
@@ -175,7 +157,8 @@ void WriteKey(ConfigFile& file, const KeySpec& k, const ConfigOptions& options) 
 
 std::string ConfigurationPath() { return UserFilePath("zelt.ini"); }
 
-bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors) {
+bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
+                           FrameChars& frames) {
   bool exists = false;
   ConfigFile file = ConfigFile::Load(path, &exists);
   if (!exists) return false;
@@ -183,16 +166,19 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
   for (const ColorKey& c : kColorKeys) {
     colors.*c.member = uint8_t(file.ReadIntKey("Colors", c.name, colors.*c.member));
   }
-  for (const FrameKey& f : kFrameKeys) {
-    std::string value = file.ReadTextKey("Frames", f.key, "", f.length);
-    if (value.size() == f.length) std::copy(value.begin(), value.end(), f.bytes(options.frames));
+  // A frame value is cut to its length (9 for a set, 1 for a single character) and taken
+  // only when it still has that length.
+  for (size_t k = 0; k < std::size(kFrameKeys); ++k) {
+    const size_t length = k < 3 ? 9 : 1;
+    const std::string key(kFrameKeys[k]);
+    ApplyFrameValue(frames, key, file.ReadTextKey("Frames", key.c_str(), "", length));
   }
   return true;
 }
 
 bool ReadConfiguration() {
   AppState& app = App();
-  return ReadConfigurationFrom(ConfigurationPath(), app.options, app.colors);
+  return ReadConfigurationFrom(ConfigurationPath(), app.options, app.colors, app.frames);
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {

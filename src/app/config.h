@@ -27,7 +27,8 @@ std::string ConfigurationPath();
 
 // Fills options, colours and frames from the file at `path`. Without a file nothing is read
 // and everything keeps its built-in value; returns whether the file existed.
-bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors);
+bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
+                           FrameChars& frames);
 // The start-up read into App().options and App().colors.
 bool ReadConfiguration();
 

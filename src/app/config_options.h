@@ -6,22 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zelt {
+#include "console/frame_chars.h"
 
-// Frame characters (code page 437 bytes): corners, sides and fill in the order top-left,
-// top, top-right, left, fill, right, bottom-left, bottom, bottom-right.
-struct FrameChars {
-  std::array<uint8_t, 9> singleFrame{0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0xB3, 0xC0, 0xC4, 0xD9};
-  std::array<uint8_t, 9> doubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0x20, 0xBA, 0xC8, 0xCD, 0xBC};
-  std::array<uint8_t, 9> hexWindowFrame{0xCC, 0xCD, 0xB9, 0xBA, 0x20, 0xBA, 0xC8, 0xCD, 0xBC};
-  uint8_t verlineSingle = 0xB3;
-  uint8_t horlineSingle = 0xC4;
-  uint8_t verlineDouble = 0xBA;
-  uint8_t horlineDouble = 0xCD;
-  uint8_t verScrollBar = 0xB0;
-  uint8_t horScrollBar = 0xB0;
-  uint8_t scrollBarChar = 0xB2;
-};
+namespace zelt {
 
 struct ConfigOptions {
   // [Options]
@@ -47,9 +34,6 @@ struct ConfigOptions {
   // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.
   std::string toAnsi;
   std::string toOem;
-
-  // [Frames]
-  FrameChars frames;
 
   // [AppendFrom]
   std::string appendChars = ",";  // empty: no delimiter character

@@ -28,19 +28,20 @@ struct Read {
   bool exists;
   ConfigOptions options;
   ColorScheme colors;
+  FrameChars frames;
 };
 Read ReadFrom(const std::string& text) {
   test::TempDir dir;
   WriteText(dir.File("zelt.ini"), text);
   Read r;
-  r.exists = ReadConfigurationFrom(dir.File("zelt.ini"), r.options, r.colors);
+  r.exists = ReadConfigurationFrom(dir.File("zelt.ini"), r.options, r.colors, r.frames);
   return r;
 }
 
 TEST(Configuration, MissingFileKeepsBuiltInValuesAndEmptyFileGivesDefaults) {
   test::TempDir dir;
   Read none;
-  none.exists = ReadConfigurationFrom(dir.File("zelt.ini"), none.options, none.colors);
+  none.exists = ReadConfigurationFrom(dir.File("zelt.ini"), none.options, none.colors, none.frames);
   EXPECT_FALSE(none.exists);
   EXPECT_FALSE(std::filesystem::exists(dir.File("zelt.ini")));  // not created by reading
   EXPECT_EQ(none.options.dateFormat, 2);
@@ -117,11 +118,11 @@ TEST(Configuration, SectionsAndKeysMatchWithoutCaseAndByPrefix) {
   EXPECT_EQ(r.colors.MenuDisabled, 0x38);
   EXPECT_EQ(r.colors.MenuDisabledSelected, 0x33);
   FrameChars builtIn;
-  EXPECT_EQ(r.options.frames.singleFrame, builtIn.singleFrame);  // 8 characters: ignored
+  EXPECT_EQ(r.frames.Single, builtIn.Single);  // 8 characters: ignored
   std::array<uint8_t, 9> first9{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'};
-  EXPECT_EQ(r.options.frames.doubleFrame, first9);  // 12 characters: the first 9
-  EXPECT_EQ(r.options.frames.verlineSingle, '|');
-  EXPECT_EQ(r.options.frames.horlineSingle, '-');  // cut to its one character
+  EXPECT_EQ(r.frames.Double, first9);  // 12 characters: the first 9
+  EXPECT_EQ(r.frames.VerlineSingle, '|');
+  EXPECT_EQ(r.frames.HorlineSingle, '-');  // cut to its one character
 }
 
 TEST(Configuration, CommentsNeverMatchAndSectionsEndAtTheNextHeader) {
@@ -173,7 +174,8 @@ TEST(ConfigGroups, OptionsIntoAFileWithoutTheSection) {
   // Read back, the values are the ones written.
   ConfigOptions back;
   ColorScheme colors;
-  ASSERT_TRUE(ReadConfigurationFrom(path, back, colors));
+  FrameChars frames;
+  ASSERT_TRUE(ReadConfigurationFrom(path, back, colors, frames));
   EXPECT_EQ(back.dateFormat, 3);
   EXPECT_EQ(back.dateChar, '/');
 }
@@ -234,7 +236,7 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
     ASSERT_TRUE(WriteConfigGroupTo(path, g, changed));
   }
   Read back;
-  ASSERT_TRUE(ReadConfigurationFrom(path, back.options, back.colors));
+  ASSERT_TRUE(ReadConfigurationFrom(path, back.options, back.colors, back.frames));
   EXPECT_EQ(back.options.appendChars, ";");
   EXPECT_EQ(back.options.appendSdf, 1);
   EXPECT_EQ(back.options.appendFilename, "/tmp/in.txt");
