@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_options.h"
 #include "browse/key_bar_labels.h"
 #include "console/color_scheme.h"
 #include "console/frame_chars.h"
@@ -64,6 +65,9 @@ struct AppState {
 
   // --- filter and order ---
   int32_t rememberedRecord = -1;
+
+  // --- configuration (zelt.ini): options, translation tables, frames, dialog defaults ---
+  ConfigOptions options;
 };
 
 AppState& App();

@@ -136,6 +136,10 @@ KeyCode CharKeyCode(char32_t c, char32_t layoutKey, uint8_t mods, const ScreenCo
   if (c >= 0x20 && c < 0x7F) return static_cast<KeyCode>(AsciiScanCode(c) << 8 | c);
   uint8_t byte = page.FromUnicode(c);
   if (byte == 0) return 0;
+  // ReadKey clears a low byte of 0xE0 (the grey cursor keys) except in 0x00E0, so a letter
+  // that is byte 0xE0 ("р" in CP866) comes without its scan code, or it would become an
+  // Alt key.
+  if (byte == 0xE0) return 0x00E0;
   return static_cast<KeyCode>(AsciiScanCode(UsKeyOf(c)) << 8 | byte);
 }
 

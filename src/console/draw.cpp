@@ -14,7 +14,9 @@ inline void SetCell(int x, int y, uint16_t value) {
   const AppState& app = App();
   if (x < 0 || y < 0 || x >= app.columns || y >= app.rows) return;
   ConsoleState& c = Console();
-  c.cells[static_cast<size_t>(y) * app.columns + x] = value;
+  size_t at = static_cast<size_t>(y) * app.columns + x;
+  if (at >= c.cells.size() || static_cast<size_t>(y) >= c.touchedRows.size()) return;  // not measured
+  c.cells[at] = value;
   c.touchedRows[static_cast<size_t>(y)] = 1;
 }
 

@@ -2,7 +2,6 @@
 #include "console/frame_renderer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace zelt {
 
@@ -18,8 +17,13 @@ constexpr int kMaxRewriteGap = 4;
 
 void AppendNumber(std::string& out, int n) {
   char buf[12];
-  int len = std::snprintf(buf, sizeof(buf), "%d", n);
-  out.append(buf, static_cast<size_t>(len));
+  int len = 0;
+  unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+  do {
+    buf[len++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (len > 0) out += buf[--len];
 }
 
 }  // namespace
@@ -93,8 +97,9 @@ void FrameRenderer::PutGlyph(uint8_t ch, std::string& out) {
 }
 
 void FrameRenderer::Render(const ScreenFrame& frame, std::string& out) {
-  if (glyphs_ != &ScreenGlyphs()) valid_ = false;  // another code page: every glyph differs
   glyphs_ = &ScreenGlyphs();
+  if (glyphs_->number() != page_) valid_ = false;  // another code page: every glyph differs
+  page_ = glyphs_->number();
   const size_t cellCount = static_cast<size_t>(frame.columns) * static_cast<size_t>(frame.rows);
   if (shownColumns_ != frame.columns || shownRows_ != frame.rows) valid_ = false;
   visibleColumns_ = termColumns_ > 0 ? std::min(termColumns_, frame.columns) : frame.columns;

@@ -46,6 +46,7 @@ class FrameRenderer {
   void PutGlyph(uint8_t ch, std::string& out);
 
   const ScreenCodePage* glyphs_ = nullptr;
+  int page_ = -1;  // the code page the terminal's glyphs were sent in
   std::vector<uint16_t> shown_;
   int shownColumns_ = 0, shownRows_ = 0;
   bool valid_ = false;

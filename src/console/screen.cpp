@@ -92,6 +92,10 @@ void SetCursorShape(uint16_t shape) { Console().cursorShape = shape; }
 
 void Flush() {
   ConsoleState& c = Console();
+  // The geometry always matches the cells after MeasureScreen; before it, show blanks.
+  const size_t cellCount = static_cast<size_t>(App().columns) * App().rows;
+  if (c.cells.size() != cellCount) c.cells.resize(cellCount, 0x0720);
+  if (c.touchedRows.size() != static_cast<size_t>(App().rows)) c.touchedRows.assign(App().rows, 1);
   ScreenFrame frame{c.cells.data(), App().columns, App().rows, c.cursorX, c.cursorY, c.cursorShape};
   Backend().Present(frame, c.touchedRows);
   std::fill(c.touchedRows.begin(), c.touchedRows.end(), 0);
@@ -99,7 +103,8 @@ void Flush() {
 
 uint16_t ScreenCell(int x, int y) {
   if (x < 0 || y < 0 || x >= App().columns || y >= App().rows) return 0;
-  return Console().cells[static_cast<size_t>(y) * App().columns + x];
+  size_t at = static_cast<size_t>(y) * App().columns + x;
+  return at < Console().cells.size() ? Console().cells[at] : 0;
 }
 
 }  // namespace zelt

@@ -65,7 +65,7 @@ int IntegerAt(const uint8_t* text, size_t size, size_t at, size_t count) {
   if (at >= size) return 0;
   size_t end = std::min(size, at + count);
   size_t p = at;
-  while (p < end && std::isspace(text[p])) ++p;
+  while (p < end && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r'))) ++p;
   bool negative = false;
   if (p < end && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
   int value = 0;
@@ -73,19 +73,72 @@ int IntegerAt(const uint8_t* text, size_t size, size_t at, size_t count) {
   return negative ? -value : value;
 }
 
-// Prints `value` as "%<width>.<decimals>f" the way numeric fields show and store it. When
-// only the decimals and their point fit (width - decimals = 1), the zero before the point
-// is dropped (0.5 in a 3.2 field is .50); any other integer part stays, so the caller sees
-// the text is too wide instead of a number that silently lost its first digit.
-int FormatFixed(char* out, size_t size, int width, int decimals, double value) {
-  int n = std::snprintf(out, size, "%*.*f", width, decimals, value);
-  if (n < 0) return 0;
-  n = std::min<int>(n, int(size) - 1);
+// When only the decimals and their point fit (width - decimals = 1), the zero before the
+// point is dropped (0.5 in a 3.2 field is .50); any other integer part stays, so the caller
+// sees the text is too wide instead of a number that silently lost its first digit.
+int DropLeadingZero(char* out, int n, int width, int decimals) {
   if (decimals != 0 && width - decimals == 1 && out[0] == '0') {
     std::memmove(out, out + 1, size_t(n));  // includes the terminator
     --n;
   }
   return n;
+}
+
+// Prints `value` as "%<width>.<decimals>f" the way numeric fields show and store it.
+int FormatFixed(char* out, size_t size, int width, int decimals, double value) {
+  int n = std::snprintf(out, size, "%*.*f", width, decimals, value);
+  if (n < 0) return 0;
+  n = std::min<int>(n, int(size) - 1);
+  return DropLeadingZero(out, n, width, decimals);
+}
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The same text as FormatFixed(decimal conversion of the field), produced from the field's
+// digits without the round trip through a double. Taken only when that round trip is
+// exact: a plain decimal (blanks, sign, digits, point, digits, blanks) with no more
+// decimals than the field shows and at most 15 significant digits in the result, which a
+// double holds exactly enough that printing it rounds back to the same digits. Anything
+// else (exponents, stray bytes, more digits) goes the long way.
+bool FormatFixedFromText(const FieldBytes& bytes, int width, int decimals, char* out, size_t size) {
+  const uint8_t* p = bytes.data;
+  const uint8_t* end = p + bytes.size;
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const uint8_t* whole = p;
+  while (p < end && IsDigit(*p)) ++p;
+  const uint8_t* wholeEnd = p;
+  const uint8_t* fraction = p;
+  const uint8_t* fractionEnd = p;
+  if (p < end && *p == '.') {
+    fraction = ++p;
+    while (p < end && IsDigit(*p)) ++p;
+    fractionEnd = p;
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end || (wholeEnd == whole && fractionEnd == fraction)) return false;
+  if (fractionEnd - fraction > decimals) return false;
+  while (whole < wholeEnd && *whole == '0') ++whole;
+  if ((wholeEnd - whole) + decimals > 15) return false;
+
+  char number[40];
+  size_t n = 0;
+  if (negative) number[n++] = '-';
+  if (whole == wholeEnd) number[n++] = '0';
+  for (const uint8_t* d = whole; d < wholeEnd; ++d) number[n++] = char(*d);
+  if (decimals > 0) {
+    number[n++] = '.';
+    for (const uint8_t* d = fraction; d < fractionEnd; ++d) number[n++] = char(*d);
+    for (long k = fractionEnd - fraction; k < decimals; ++k) number[n++] = '0';
+  }
+  size_t pad = size_t(width) > n ? size_t(width) - n : 0;
+  if (pad + n + 1 > size) return false;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, number, n);
+  out[pad + n] = '\0';
+  DropLeadingZero(out, int(pad + n), width, decimals);
+  return true;
 }
 
 bool IsBinaryDateTime(const FieldDescriptor& d) { return d.type == 'T' && d.Width16() == 8; }
@@ -116,20 +169,59 @@ const char* MemoText(OpenTable& table, int i) {
   return out;
 }
 
+// The per-table patterns as SetDateOptions leaves them: only the two separators (positions
+// 4 and 9) vary. Such a pattern is filled by hand; anything else goes through snprintf.
+constexpr const char* kDatePatterns[4] = {"", "%02d.%02d.%04d", "%02d.%02d.%04d", "%04d.%02d.%02d"};
+constexpr const char* kDateTimePatterns[4] = {"", "%02d.%02d.%04d %02d:%02d:%02d", "%02d.%02d.%04d %02d:%02d:%02d",
+                                              "%04d.%02d.%02d %02d:%02d:%02d"};
+
+bool IsStandardPattern(const std::string& pattern, const char* standard) {
+  size_t n = std::strlen(standard);
+  if (pattern.size() != n || pattern[4] == '%' || pattern[9] == '%') return false;
+  for (size_t k = 0; k < n; ++k) {
+    if (k != 4 && k != 9 && pattern[k] != standard[k]) return false;
+  }
+  return true;
+}
+
+char* PutDigits(char* out, int value, int count) {
+  for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = char('0' + value % 10);
+  return out + count;
+}
+
 const char* DateText(OpenTable& table, int i, bool withTime) {
   char* out = TextOut(table);
   int format = table.dateFormat;
-  if (DateIsValid(table, i) != 0) {
+  DateParts p = DecodeDate(table, i);
+  if (!IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second)) {
     FillSpaces(out, withTime ? (format > 0 ? 19 : 14) : (format > 0 ? 10 : 8));
     return out;
   }
   if (format < 1 || format > 3) return FieldRawText(table, i);
-  DateParts p = DecodeDate(table, i);
   int first = p.day, second = p.month, third = p.year;
   if (format == 2) first = p.month, second = p.day;
   if (format == 3) first = p.year, third = p.day;
   const std::string& pattern = withTime ? table.dateTimeFormats[size_t(format)] : table.dateFormats[size_t(format)];
-  std::snprintf(out, kRecordBufferSize, pattern.c_str(), first, second, third, p.hour, p.minute, p.second);
+  if (!IsStandardPattern(pattern, withTime ? kDateTimePatterns[format] : kDatePatterns[format])) {
+    std::snprintf(out, kRecordBufferSize, pattern.c_str(), first, second, third, p.hour, p.minute, p.second);
+    return out;
+  }
+  // A valid date has every part within its printed width: 2 digits, or 4 for the year.
+  bool yearFirst = format == 3;
+  char* o = PutDigits(out, first, yearFirst ? 4 : 2);
+  *o++ = pattern[4];
+  o = PutDigits(o, second, 2);
+  *o++ = pattern[9];
+  o = PutDigits(o, third, yearFirst ? 2 : 4);
+  if (withTime) {
+    *o++ = ' ';
+    o = PutDigits(o, p.hour, 2);
+    *o++ = ':';
+    o = PutDigits(o, p.minute, 2);
+    *o++ = ':';
+    o = PutDigits(o, p.second, 2);
+  }
+  *o = '\0';
   return out;
 }
 
@@ -250,9 +342,13 @@ const char* FieldText(OpenTable& table, int i) {
   switch (d.type) {
     case 'C': case 'L': case '0':
       return FieldRawText(table, i);
-    case 'N': case 'F':
-      FormatFixed(out, kRecordBufferSize, d.width, d.decimals, DecimalOf(BytesOf(table, i)));
+    case 'N': case 'F': {
+      FieldBytes bytes = BytesOf(table, i);
+      if (!FormatFixedFromText(bytes, d.width, d.decimals, out, kRecordBufferSize)) {
+        FormatFixed(out, kRecordBufferSize, d.width, d.decimals, DecimalOf(bytes));
+      }
       return out;
+    }
     case 'B':
       if (d.width == 8) {
         std::snprintf(out, kRecordBufferSize, "%20.*f", int(d.decimals), FieldNumber(table, i));

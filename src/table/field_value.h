@@ -17,12 +17,14 @@ struct DateParts {
 void SetDateOptions(OpenTable& table, int dateFormat, char separator);
 // Display text of field i of recordBuffer, held in textBuffer (each call overwrites it).
 const char* FieldText(OpenTable& table, int i);
+// The field's stored bytes (its width in the record) trimmed by trimMode, in textBuffer.
 const char* FieldRawText(OpenTable& table, int i);
 void TrimText(OpenTable& table, int mode);
 double FieldNumber(OpenTable& table, int i);
 DateParts DecodeDate(const OpenTable& table, int i);
 int DateIsValid(const OpenTable& table, int i);  // 0 valid, -1 not
 void StoreFieldValue(OpenTable& table, int i, const char* text, double value);
+// Stores a date (D, text T, binary T); parts that form no calendar date and time store nothing.
 void StoreDateParts(OpenTable& table, int i, int year, int month, int day, int hour, int minute, int second);
 void StoreDateTimeFromClock(OpenTable& table, int i, std::time_t time);
 int DisplayWidth(const OpenTable& table, int i);

@@ -138,6 +138,8 @@ TEST(KeyDecoder, Utf8BecomesScreenBytesWithTheKeysScanCode) {
       {"Cyrillic short i on Q", "\xd0\xb9", {0x10A9}},
       {"Cyrillic capital Zhe on ;", "\xd0\x96", {0x2786}},
       {"box character has no key", "\xe2\x95\x94", {0x00C9}},
+      {"Cyrillic er is byte 0xE0 and stays a letter", "\xd1\x80", {0x00E0}},
+      {"Alt+Cyrillic er is Alt+H", "\x1b\xd1\x80", {0x2300}},
       {"euro sign is not in CP866", "\xe2\x82\xac", {}},
       {"Alt+Cyrillic ef is Alt+A", "\x1b\xd1\x84", {0x1E00}},
       {"stray continuation byte", "\x80" "a", {0x1E61}},

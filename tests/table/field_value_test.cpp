@@ -147,6 +147,57 @@ TEST(FieldText, EveryTypeUnderEveryDateFormat) {
   }
 }
 
+// The display of N and F fields is the decimal conversion of the stored text printed with
+// "%<width>.<decimals>f": checked against printf itself for hand-picked and random texts.
+std::string PrintfDisplay(const std::string& stored, int width, int decimals) {
+  char text[600];
+  std::snprintf(text, sizeof text, "%*.*f", width, decimals, std::strtod(stored.c_str(), nullptr));
+  std::string out = text;
+  if (decimals != 0 && width - decimals == 1 && out[0] == '0') out.erase(0, 1);
+  return out;
+}
+
+TEST(FieldText, NumericDisplayIsPrintfOfTheConvertedValue) {
+  struct Case {
+    int width, decimals;
+    std::string stored;
+  };
+  std::vector<Case> cases = {
+      {5, 2, "-0.00"}, {5, 0, "   -0"}, {5, 2, "    -"}, {5, 2, "   +5"}, {6, 2, "  1e3 "}, {6, 2, "12.345"},
+      {8, 2, " 0012.5 "}, {4, 0, "1.5 "}, {4, 0, "2.5 "}, {6, 3, ".0005 "}, {3, 2, ".5 "}, {3, 2, "-.5"},
+      {3, 1, "9.9"}, {5, 2, std::string("1\0 34", 5)}, {20, 5, "1234567890.12345    "},
+      {20, 6, "1234567890.123456   "}, {20, 0, "12345678901234567890"}, {16, 0, "9007199254740993"},
+      {10, 2, "  0x1A    "}, {10, 2, "  inf     "}, {5, 2, "     "}, {5, 2, "  .  "},
+  };
+  uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(state >> 33);
+  };
+  for (int k = 0; k < 20000; ++k) {
+    int width = 1 + int(next() % 20);
+    int decimals = width > 2 ? int(next() % uint32_t(width - 1)) : 0;
+    std::string text;
+    if (next() % 4 == 0) text += '-';
+    int whole = int(next() % 12);
+    for (int d = 0; d < whole; ++d) text += char('0' + next() % 10);
+    if (next() % 3) {
+      text += '.';
+      int fraction = int(next() % uint32_t(decimals + 2));
+      for (int d = 0; d < fraction; ++d) text += char('0' + next() % 10);
+    }
+    if (int(text.size()) > width) text.resize(size_t(width));
+    text.insert(0, size_t(width) - text.size(), ' ');
+    cases.push_back({width, decimals, text});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE("N(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ") '" + c.stored + "'");
+    auto table = OneField('N', c.width, c.decimals);
+    PutText(*table, 0, c.stored);
+    ASSERT_EQ(std::string(FieldText(*table, 0)), PrintfDisplay(c.stored, c.width, c.decimals));
+  }
+}
+
 TEST(FieldText, SeparatorAndMemoNumbers) {
   auto table = MakeTable({{"T", 'T', 8, 0}, {"D", 'D', 8, 0}, {"M", 'M', 10, 0}});
   PutBytes(*table, 0, Le32Pair(2451545, 43200000));

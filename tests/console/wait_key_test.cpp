@@ -1,0 +1,170 @@
+// WaitKey on the virtual console: the order of its steps (macro playback, idle loop and
+// flush, Ctrl+Del, recording, Alt+F5, F1, macro keys), ReadKey's shift-dependent codes,
+// and a script that runs out failing the test instead of hanging it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "app/app_state.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "support/screen_helpers.h"
+
+namespace zelt {
+namespace {
+
+using test::RowText;
+using test::VirtualConsole;
+
+TEST(WaitKey, F1GoesToHelpAndTheWaitGoesOn) {
+  VirtualConsole console;
+  std::vector<int> helpContexts;
+  KeyServices().showHelp = [&](int context, const IdleRoutine& idle) {
+    helpContexts.push_back(context);
+    EXPECT_TRUE(static_cast<bool>(idle));  // help runs with the caller's idle routine
+  };
+  console.backend().PushKeys({kKeyF1, 0x1E61});
+  IdleRoutine idle = [](int, int, int, int) { return 0; };
+  EXPECT_EQ(WaitKey(35, idle), 0x1E61);
+  EXPECT_EQ(helpContexts, std::vector<int>{35});
+}
+
+TEST(WaitKey, F1WithoutHelpDoesNothing) {
+  VirtualConsole console;
+  console.backend().PushKeys({kKeyF1, kKeyEsc});
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEsc);
+}
+
+TEST(WaitKey, AltF5ShowsTheUserScreenUntilAKeyWhichIsConsumed) {
+  VirtualConsole console(80, 24, 0x0755);  // user's screen full of 'U'
+  VirtualBackend& vb = console.backend();
+  PutText(0, 0, "browse", 0x30);
+  vb.PushKeys({kKeyAltF5, 0x1E61, kKeyEnter});
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEnter);
+  EXPECT_EQ(vb.userScreenShows(), 1);
+  EXPECT_EQ(vb.userScreenSeen()[0], 0x0755);
+  EXPECT_EQ(RowText(0, 0, 6), "browse");
+  EXPECT_EQ(vb.shown()[0], 0x3062);  // 'b' in 0x30: the program's screen is back
+}
+
+TEST(WaitKey, MacroServicesInTheirOrder) {
+  VirtualConsole console;
+  bool recording = false;
+  int toggles = 0;
+  std::vector<KeyCode> recorded;
+  std::deque<KeyCode> playing;
+  WaitKeyServices& s = KeyServices();
+  s.macroRecording = [&] { return recording; };
+  s.toggleRecording = [&] {
+    ++toggles;
+    recording = !recording;
+  };
+  s.recordKey = [&](KeyCode k) { recorded.push_back(k); };
+  s.macroPlaying = [&] { return !playing.empty(); };
+  s.nextMacroKey = [&]() -> KeyCode {
+    if (playing.empty()) return 0;
+    KeyCode k = playing.front();
+    playing.pop_front();
+    return k;
+  };
+  s.startMacro = [&](KeyCode k) {
+    if (k != 0x2C1A) return false;  // Ctrl+Z is bound to "ab"
+    playing = {0x1E61, 0x3062};
+    return true;
+  };
+
+  VirtualBackend& vb = console.backend();
+  // Ctrl+Del starts recording; F1 and Alt+F5 are recorded before they are served.
+  vb.PushKeys({kKeyCtrlDel, kKeyF1, kKeyAltF5, 0x1E00, 0x2064});
+  EXPECT_EQ(WaitKey(10, nullptr), 0x2064);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(recorded, (std::vector<KeyCode>{kKeyF1, kKeyAltF5, 0x2064}));
+
+  // While recording, a bound key is returned as it is.
+  vb.PushKey(0x2C1A);
+  EXPECT_EQ(WaitKey(10, nullptr), 0x2C1A);
+  recording = false;
+
+  // Not recording: the bound key starts its macro and is not returned; the played keys are.
+  vb.PushKey(0x2C1A);
+  EXPECT_EQ(WaitKey(10, nullptr), 0x1E61);
+  EXPECT_EQ(WaitKey(10, nullptr), 0x3062);  // straight from the macro: the script is empty
+  EXPECT_EQ(vb.ScriptLeft(), 0u);
+}
+
+TEST(WaitKey, IdleRunsBeforeEachWaitAndSeesShiftChanges) {
+  VirtualConsole console;
+  VirtualBackend& vb = console.backend();
+  std::vector<int> shiftSeen;
+  std::vector<int> lastShiftSeen;
+  IdleRoutine idle = [&](int context, int shift, int, int) {
+    EXPECT_EQ(context, 10);
+    shiftSeen.push_back(shift);
+    lastShiftSeen.push_back(App().lastShiftState);
+    App().lastShiftState = shift;  // as the key bar does
+    PutText(70, 0, "12:00", 0x30);
+    return 0;
+  };
+  vb.PushIdle();
+  vb.PushModifiers(kModCtrl);
+  vb.PushModifiers(kModCtrl | kModAlt);
+  vb.PushModifiers(kModLeftShift);
+  vb.PushKey(kKeyEsc);
+  EXPECT_EQ(WaitKey(10, idle), kKeyEsc);
+  EXPECT_EQ(shiftSeen, (std::vector<int>{0, 0, 4, 8, 1}));
+  EXPECT_EQ(lastShiftSeen.front(), -1);  // reset when the wait starts
+  // What the idle routine drew was flushed before the wait.
+  EXPECT_EQ((vb.shown()[70] & 0xFF), '1');
+}
+
+TEST(WaitKey, FlushesOnlyWhatChangedBeforeWaiting) {
+  VirtualConsole console;
+  VirtualBackend& vb = console.backend();
+  SetCursorShape(kCursorHidden);  // as the browse grid runs
+  vb.PushKeys({kKeyEsc, kKeyEsc});
+  WaitKey(10, nullptr);
+  PutText(0, 5, "changed", 0x1F);
+  WaitKey(10, nullptr);
+  EXPECT_EQ(vb.lastTouchedRows(), std::vector<int>{5});
+  EXPECT_EQ(vb.lastBytes(), "\x1b[6H\x1b[97;44mchanged");
+}
+
+TEST(ReadKey, ShiftHeldGivesTheShiftForms) {
+  VirtualConsole console;
+  VirtualBackend& vb = console.backend();
+  vb.PushKeys({kKeyCtrlTab, kKeyCtrlE});
+  vb.PushModifiers(kModLeftShift | kModCtrl);
+  vb.PushKeys({kKeyCtrlTab, kKeyCtrlE});
+  vb.PushModifiers(0);
+  vb.PushKey(kKeyCtrlTab, kModShift);  // the terminal reported Shift with the key itself
+  vb.PushKeys({0x48E0, 0x4800, 0xE00D, kKeyCtrlDel});
+  std::vector<KeyCode> got;
+  for (int i = 0; i < 9; ++i) got.push_back(ReadKey());
+  EXPECT_EQ(got, (std::vector<KeyCode>{0x9400, 0x1205, 0x9409, 0x12F5, 0x9409, 0x4800, 0x4800,
+                                       0x1C0D, 0xBE00}));
+}
+
+TEST(ShiftState, AltWinsOverCtrlAndCtrlOverShift) {
+  EXPECT_EQ(ShiftStateFromFlags(0), 0);
+  EXPECT_EQ(ShiftStateFromFlags(kModRightShift), 1);
+  EXPECT_EQ(ShiftStateFromFlags(kModShift | kModCtrl), 4);
+  EXPECT_EQ(ShiftStateFromFlags(kModShift | kModCtrl | kModAlt), 8);
+  EXPECT_EQ(DetectMouse(), 0);
+}
+
+void WaitWithEmptyScript() {
+  try {
+    WaitKey(10, nullptr);
+  } catch (const test::ScriptExhausted&) {
+  }
+}
+
+TEST(VirtualConsole, ARunOutScriptFailsInsteadOfHanging) {
+  VirtualConsole console;
+  EXPECT_NONFATAL_FAILURE(WaitWithEmptyScript(), "script ran out");
+}
+
+}  // namespace
+}  // namespace zelt
