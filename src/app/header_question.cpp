@@ -2,7 +2,6 @@
 #include "app/header_question.h"
 
 #include "app/app_state.h"
-#include "app/pending_seams.h"
 #include "ui/message_box.h"
 #include "console/screen.h"
 #include "table/header_repair.h"

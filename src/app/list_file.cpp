@@ -1,11 +1,10 @@
-// Recent-files and favourites lists. The file is rewritten through a temporary file and a
-// rename, so a crash never leaves half a list; lines end in CR LF like all our text files.
+// Recent-files and favourites lists. The file is replaced whole (temporary file and rename),
+// so a crash never leaves half a list; lines end in CR LF like all our text files.
 #include "app/list_file.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <unistd.h>
+
+#include "app/user_dir.h"
 
 namespace zelt {
 
@@ -13,15 +12,9 @@ namespace {
 constexpr size_t kMaxLine = 259;
 constexpr size_t kKeptLines = 19;
 
-std::string ProgramDirectory() {
-  if (const char* home = std::getenv("ZELT_HOME"); home && *home) return home;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/zelt";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/zelt";
-  return ".";
-}
 }  // namespace
 
-std::string ListFilePath(const std::string& extension) { return ProgramDirectory() + "/zelt" + extension; }
+std::string ListFilePath(const std::string& extension) { return UserFilePath("zelt" + extension); }
 
 std::vector<std::string> ReadListFile(const std::string& listFile) {
   std::vector<std::string> lines;
@@ -42,19 +35,9 @@ void AddToListFileAt(const std::string& listFile, const std::string& path) {
     if (kept.size() == kKeptLines) break;
     kept.push_back(line);
   }
-  std::string temporary = listFile + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return;  // an unwritable list is not reported
-    out << path << "\r\n";
-    for (const std::string& line : kept) out << line << "\r\n";
-    if (!out.flush()) {
-      out.close();
-      ::unlink(temporary.c_str());
-      return;
-    }
-  }
-  if (std::rename(temporary.c_str(), listFile.c_str()) != 0) ::unlink(temporary.c_str());
+  std::string contents = path + "\r\n";
+  for (const std::string& line : kept) contents += line + "\r\n";
+  ReplaceFileContents(listFile, contents);  // an unwritable list is not reported
 }
 
 void AddToListFile(const std::string& path, const std::string& extension) {

@@ -2,7 +2,6 @@
 #include "app/main_loop.h"
 
 #include "app/key_tables.h"
-#include "app/pending_seams.h"
 #include "ui/message_box.h"
 #include "app/selection.h"
 #include "app/slots.h"
@@ -18,7 +17,7 @@ namespace zelt {
 int QuitOrLeaveEdit(OpenTable& table) {
   AppState& app = App();
   if (!app.editMode) return 1;
-  if (pending::ConfirmationOption() && app.recordModified) {
+  if (app.options.confirmation && app.recordModified) {
     int answer = MessageBox("You've made changes since the last save.", "Attention",
                                      "Save\nDon't save\nCancel", 0, 9);
     if (answer == 0) LeaveEditMode(table, true);

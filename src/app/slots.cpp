@@ -9,17 +9,17 @@
 #include "app/app_state.h"
 #include "app/header_question.h"
 #include "app/list_file.h"
-#include "app/pending_seams.h"
-#include "ui/message_box.h"
 #include "app/selection.h"
-#include "app/slot_options.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
+#include "export/code_page.h"
+#include "export/data_dictionary.h"
 #include "table/field_value.h"
 #include "table/header_repair.h"
 #include "table/records.h"
 #include "table/table_file.h"
+#include "ui/message_box.h"
 
 namespace zelt {
 
@@ -33,30 +33,18 @@ std::string CanonicalPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-void InstallTranslation(OpenTable& table, const SlotOptions& options) {
-  if (options.toAnsi.size() == 128 && options.toOem.size() == 128) {
-    std::string toAnsi = options.toAnsi;
-    std::string toOem = options.toOem;
-    table.writeTranslate = [toAnsi](uint8_t* text, size_t length) {
-      for (size_t i = 0; i < length; ++i)
-        if (text[i] >= 0x80) text[i] = uint8_t(toAnsi[text[i] - 0x80]);
-    };
-    table.readTranslate = [toOem](uint8_t* text, size_t length) {
-      for (size_t i = 0; i < length; ++i)
-        if (text[i] >= 0x80) text[i] = uint8_t(toOem[text[i] - 0x80]);
-    };
-    return;
-  }
-  table.writeTranslate = pending::TranslateOemToAnsi;
-  table.readTranslate = pending::TranslateAnsiToOem;
+// The configured translation tables when both are there; without hooks the built-in
+// translation between the two Cyrillic code pages applies.
+void InstallTranslation(OpenTable& table, const ConfigOptions& options) {
+  InstallTranslationHooks(table, options.toAnsi, options.toOem);
 }
 
-void DecideTableCodePage(OpenTable& table, const SlotOptions& options) {
+void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
   uint8_t mark = table.header.codePageMark;
   if (mark == 0x03 || mark == 0xC9 || options.oemAnsi == 2) {
     table.ansiText = 1;
   } else if (options.oemAnsi != 1 && table.header.recordCount > 0 && ReadRecord(table, 0)) {
-    table.ansiText = pending::GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
+    table.ansiText = GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
   }
   App().keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
 }
@@ -83,7 +71,7 @@ void GuessHeaderAnsi(const OpenTable& table) {
   int ansi = 0, oem = 0;
   for (int i = 0; i < table.fieldCount; ++i) {
     std::string title = FieldName(table, i);
-    int guess = pending::GuessCodePage(reinterpret_cast<const uint8_t*>(title.data()), title.size());
+    int guess = GuessCodePage(reinterpret_cast<const uint8_t*>(title.data()), title.size());
     if (guess == 1) ++ansi;
     if (guess == -1) ++oem;
   }
@@ -101,15 +89,15 @@ int OpenTableSlot(const std::string& path) {
   std::unique_ptr<OpenTable> table = OpenTableFile(path);
   if (!table) return -3;
   table->canonicalPath = canonical;
-  SlotOptions options = CurrentSlotOptions();
+  const ConfigOptions& options = App().options;
 
   table->computedColumns = std::make_unique<ColumnTable>();
   for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
-  pending::LoadDictionaryAliases(*table);
+  LoadDictionaryAliases(*table);
   table->aliasPath = SiblingPath(table->tablePath, ".hdr");
   LoadAliases(*table);
   table->useAliases = options.aliases;
-  table->ignoreCase = options.ignoreCase;
+  table->ignoreCase = options.filterIgnoreCase;
   table->editCopy.assign(kEditCopySize, 0);
   InstallTranslation(*table, options);
   AddToListFile(canonical, ".lst");
@@ -137,7 +125,7 @@ void ApplyOptions(int index) {
   AppState& app = App();
   if (index < 0 || index > app.lastSlot) return;
   OpenTable& table = *app.slots[size_t(index)];
-  SlotOptions options = CurrentSlotOptions();
+  const ConfigOptions& options = App().options;
   SetDateOptions(table, options.dateFormat, options.separator ? options.dateChar : '.');
   table.memoAsNumber = options.memo;
   if (options.bakFiles == 2 && table.bakEnabled != 2) table.bakPath = TemporaryBackupPath(table.tablePath);
@@ -183,7 +171,7 @@ void OpenTableByName(const std::string& path) {
   SwitchTable(slot);
   if (app.lastSlot != before) {
     OpenTable& table = *app.slots[size_t(slot)];
-    table.formView = CurrentSlotOptions().startMode;
+    table.formView = app.options.startMode;
     ApplyOptions(slot);
     AskHeaderCorrection(table, 0);
   }

@@ -6,7 +6,6 @@
 #include "app/app_state.h"
 #include "app/header_question.h"
 #include "app/main_loop.h"
-#include "app/pending_seams.h"
 #include "app/slots.h"
 #include "browse/idle.h"
 #include "console/keyboard.h"
@@ -25,8 +24,8 @@ int RunBrowseSession() {
   }
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   ApplyOptions(app.currentSlot);
-  if (app.readOnlySwitch) pending::SetReadOnly();
-  table->formView = pending::StartModeOption();
+  if (app.readOnlySwitch) app.options.readOnly = 1;
+  table->formView = app.options.startMode;
   if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
 
   RunMainLoop();

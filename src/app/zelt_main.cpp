@@ -9,8 +9,10 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/config.h"
 #include "app/slots.h"
 #include "app/startup.h"
+#include "console/code_page.h"
 #include "table/table_file.h"
 
 namespace zelt {
@@ -42,6 +44,8 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  ReadConfiguration();
+  SelectScreenCodePage(app.options.screenCodePage);
   std::optional<std::string> name;
   if (argc < 2) {
     name = ChooseTableInDialog();

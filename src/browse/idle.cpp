@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/app_state.h"
-#include "app/pending_seams.h"
 #include "console/screen.h"
 #include "browse/key_bar.h"
+#include "console/keyboard.h"
 
 namespace zelt {
 
@@ -24,7 +24,8 @@ void DrawClock(const std::tm& now) {
 
 int StandardIdle(int context, int shiftState, int, int) {
   DrawKeyBar(shiftState, context);
-  if (pending::MacroRecording()) PutCell(0, 1, 'R', 0x4F);
+  const WaitKeyServices& services = KeyServices();
+  if (services.macroRecording && services.macroRecording()) PutCell(0, 1, 'R', 0x4F);
   std::time_t seconds = std::time(nullptr);
   std::tm now{};
   localtime_r(&seconds, &now);

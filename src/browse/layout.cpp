@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/pending_seams.h"
+#include "export/code_page.h"
 #include "table/field_value.h"
 #include "table/table_file.h"
 
@@ -34,8 +34,7 @@ int GridWidth(const OpenTable& table, int position) {
 
 std::string ScreenTitle(const OpenTable& table, int position) {
   std::string title = FieldName(table, FieldAtPosition(table, position));
-  if (App().headerAnsi) pending::TranslateAnsiToOem(reinterpret_cast<uint8_t*>(title.data()), title.size());
-  return title;
+  return App().headerAnsi ? AnsiToOem(std::move(title)) : title;
 }
 
 bool IsColumnReadOnly(const OpenTable& table, int position) {

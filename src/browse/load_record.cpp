@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "export/code_page.h"
 #include "table/records.h"
 #include "table/table_file.h"
 
@@ -12,11 +13,11 @@ namespace zelt {
 
 void TranslateCharacterFields(OpenTable& table, bool toScreen) {
   if (!table.ansiText) return;
-  const TranslateHook& hook = toScreen ? table.readTranslate : table.writeTranslate;
-  if (!hook) return;
   for (int i = 0; i < table.fieldCount; ++i) {
     if (FieldType(table, i) != 'C') continue;
-    hook(table.recordBuffer.data() + FieldOffset(table, i), size_t(FieldWidth(table, i)));
+    uint8_t* text = table.recordBuffer.data() + FieldOffset(table, i);
+    size_t length = size_t(FieldWidth(table, i));
+    toScreen ? TranslateFromTable(table, text, length) : TranslateToTable(table, text, length);
   }
 }
 

@@ -3,7 +3,6 @@
 #include "browse/scroll_bars.h"
 
 #include "app/app_state.h"
-#include "app/pending_seams.h"
 #include "console/screen.h"
 #include "browse/layout.h"
 #include "table/records.h"
@@ -18,7 +17,7 @@ Thumb ScrollThumb(long long position, long long count, int track) {
 }
 
 void DrawScrollBars(const OpenTable& table) {
-  if (!pending::ScrollBarsOption()) return;
+  if (!App().options.scrollBars) return;
   const AppState& app = App();
   const FrameChars& frames = App().frames;
   uint8_t attr = app.colors.Frame;

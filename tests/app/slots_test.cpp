@@ -139,7 +139,51 @@ TEST_F(Slots, ANewTableIsPreparedForTheBrowseView) {
   EXPECT_EQ(t.editCopy.size(), 65536u);
   EXPECT_EQ(t.useAliases, 1);
   EXPECT_EQ(t.aliasPath, dir_.File("a.hdr"));
-  EXPECT_TRUE(t.readTranslate && t.writeTranslate);
+  EXPECT_FALSE(t.readTranslate || t.writeTranslate);  // the built-in translation applies
+}
+
+TEST_F(Slots, ConfiguredTranslationTablesBecomeTheTablesHooks) {
+  App().options.toAnsi = std::string(128, 'a');
+  App().options.toOem = std::string(128, 'o');
+  ASSERT_EQ(OpenTableSlot(Table("a.dbf")), 0);
+  const OpenTable& t = *App().slots[0];
+  ASSERT_TRUE(t.readTranslate && t.writeTranslate);
+  uint8_t text[] = {'x', 0x80, 0xFF};
+  t.readTranslate(text, 3);
+  EXPECT_EQ(std::string(text, text + 3), "xoo");
+  t.writeTranslate(text, 1);
+  EXPECT_EQ(text[0], 'x');
+}
+
+TEST_F(Slots, OptionsGoIntoTheTable) {
+  App().options.oemAnsi = 2;
+  App().options.aliases = 0;
+  App().options.filterIgnoreCase = 0;
+  App().options.dateFormat = 3;
+  App().options.separator = 1;
+  App().options.dateChar = '-';
+  App().options.memo = 1;
+  App().options.bakFiles = 1;
+  ASSERT_EQ(OpenTableSlot(Table("a.dbf")), 0);
+  ApplyOptions(0);
+  const OpenTable& t = *App().slots[0];
+  EXPECT_EQ(t.ansiText, 1);
+  EXPECT_EQ(t.useAliases, 0);
+  EXPECT_EQ(t.ignoreCase, 0);
+  EXPECT_EQ(t.dateFormat, 3);
+  EXPECT_EQ(t.dateFormats[3].substr(4, 1), "-");
+  EXPECT_EQ(t.memoAsNumber, 1);
+  EXPECT_EQ(t.bakEnabled, 1);
+  EXPECT_EQ(t.bakPath, dir_.File("a.bak"));
+  // Backups moved into the temporary directory, and back beside the table.
+  ::setenv("TEMP", home_.path().c_str(), 1);
+  App().options.bakFiles = 2;
+  ApplyOptions(0);
+  EXPECT_EQ(t.bakPath, home_.File("a.dbf"));
+  App().options.bakFiles = 1;
+  ApplyOptions(0);
+  EXPECT_EQ(t.bakPath, dir_.File("a.bak"));
+  ::unsetenv("TEMP");
 }
 
 TEST_F(Slots, RecentListKeepsTwentyPathsNewestFirst) {

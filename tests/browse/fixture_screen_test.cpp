@@ -1,6 +1,7 @@
 // Tables written by other programs, shown in the grid: each value where its column puts it,
 // in the form the field type gives it (memo marks, binary integers and currency, binary
 // date-times, dates in the configured order).
+#include "app/view_commands.h"
 #include "browse/movement.h"
 #include "browse/view_harness.h"
 #include "table/table_file.h"
@@ -73,6 +74,17 @@ TEST_F(FixtureScreen, DBaseIVWithMemoFloatAndDates) {
   EXPECT_EQ(Row(4).substr(0, 74),
             " \xB3                1.00\xB3" "01.01.1970\xB3Y      \xB3" "1.234567890123460021\xB3" "Full memo \xB3");
   EXPECT_EQ(Row(5).substr(23, 10), "12.31.1970");
+}
+
+TEST_F(FixtureScreen, CyrillicAnsiTableIsShownThroughTheOemTranslation) {
+  OpenTable& t = OpenFixture("cp1251.dbf");  // code-page mark 0xC9
+  EXPECT_EQ(t.ansiText, 1);
+  // "амбулаторно" in the screen's code page 866.
+  EXPECT_EQ(Row(4).substr(0, 18), " \xB3   1\xB3\xA0\xAC\xA1\xE3\xAB\xA0\xE2\xAE\xE0\xAD\xAE");
+  // F12 shows the stored bytes untranslated (code page 1251 read as 866).
+  ToggleTableText(t);
+  Redraw();
+  EXPECT_EQ(Row(4).substr(7, 3), "\xE0\xEC\xE1");
 }
 
 }  // namespace

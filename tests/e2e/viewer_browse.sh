@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zelt in a real terminal (tmux): open the sample table, move, switch to the form and
-# back, quit; the shell's screen comes back, the exit code is 0, and the
+# back, switch the text's code page twice, quit; the shell's screen comes back, the exit code is 0, and the
 # table and memo files are byte for byte as before.
 set -u
 command -v tmux >/dev/null 2>&1 || { echo "tmux missing"; exit 77; }
@@ -67,8 +67,14 @@ wait_for "Browse"
 check "form label" "SALARY"
 keys F2
 wait_for "2Fields"
+# F12 reads the OEM text as ANSI: the Cyrillic names change, and come back with F12 again.
+check "Cyrillic in OEM" "Иван Петров"
+keys F12
+sleep 0.5
+check_not "F12 translates the text" "Иван Петров"
+keys F12
+wait_for "Иван Петров"
 keys Right Right
-wait_for "2Fields"
 keys Escape
 wait_for "zelt-exit:0"
 check "the shell's screen is back" "SHELL-BEFORE-ZELT"
