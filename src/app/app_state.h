@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_options.h"
 #include "console/color_scheme.h"
 #include "table/open_table.h"
 
@@ -46,7 +47,9 @@ struct AppState {
   // Physical record to return to after the maps change; -1 skips the next return once
   // (set by a refresh). It starts at 0 so the first filter or sort keeps the position.
   int32_t rememberedRecord = 0;
-  int32_t dontKeepPosition = 0;  // the Dontkeeppos option
+
+  // --- configuration (zelt.ini): options, translation tables, frames, dialog defaults ---
+  ConfigOptions options;
 };
 
 AppState& App();

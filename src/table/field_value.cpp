@@ -1,17 +1,197 @@
-// Field values. (Placeholder bodies: raw text only, until the value rules are implemented.)
+// Field values: the display text of each field type, numbers and date parts read from the
+// record, typed text parsed and stored back, and the widths of fields on screen.
 #include "table/field_value.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "table/date_calendar.h"
+#include "table/memo.h"
+#include "table/records.h"
 #include "table/table_file.h"
 
 namespace zelt {
 
 namespace {
+
 ComputedText gComputedText = nullptr;
 ComputedNumber gComputedNumber = nullptr;
+
+// The bytes of field i in recordBuffer. The layout computed on open keeps every field inside
+// the 65,535-byte buffer; the clamp only guards tables built by hand.
+struct FieldBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+FieldBytes BytesOf(const OpenTable& table, int i) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return {};
+  size_t offset = d->Offset();
+  size_t size = size_t(FieldWidth(table, i));
+  if (offset >= table.recordBuffer.size()) return {};
+  size = std::min(size, table.recordBuffer.size() - offset);
+  return {table.recordBuffer.data() + offset, size};
+}
+
+uint8_t* MutableBytes(OpenTable& table, int i, size_t need) {
+  FieldBytes bytes = BytesOf(table, i);
+  if (bytes.size < need) return nullptr;
+  return table.recordBuffer.data() + (bytes.data - table.recordBuffer.data());
+}
+
+char* TextOut(OpenTable& table) {
+  if (table.textBuffer.size() < kRecordBufferSize) table.textBuffer.assign(kRecordBufferSize, 0);
+  return table.textBuffer.data();
+}
+
+// The decimal conversion of a field's text (leading blanks skipped, the number ends at the
+// first character that cannot continue it). Numeric fields are at most 255 bytes wide.
+double DecimalOf(const FieldBytes& bytes) {
+  char text[257];
+  size_t n = std::min(bytes.size, sizeof text - 1);
+  if (n) std::memcpy(text, bytes.data, n);
+  text[n] = '\0';
+  return std::strtod(text, nullptr);
+}
+
+// A decimal integer read from at most `count` characters at `at` of a text of `size` bytes:
+// leading blanks, a sign, digits; anything else ends it (a text without digits gives 0).
+int IntegerAt(const uint8_t* text, size_t size, size_t at, size_t count) {
+  if (at >= size) return 0;
+  size_t end = std::min(size, at + count);
+  size_t p = at;
+  while (p < end && std::isspace(text[p])) ++p;
+  bool negative = false;
+  if (p < end && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+  int value = 0;
+  for (; p < end && text[p] >= '0' && text[p] <= '9'; ++p) value = value * 10 + (text[p] - '0');
+  return negative ? -value : value;
+}
+
+// Prints `value` as "%<width>.<decimals>f" the way numeric fields show and store it. When
+// only the decimals and their point fit (width - decimals = 1), the zero before the point
+// is dropped (0.5 in a 3.2 field is .50); any other integer part stays, so the caller sees
+// the text is too wide instead of a number that silently lost its first digit.
+int FormatFixed(char* out, size_t size, int width, int decimals, double value) {
+  int n = std::snprintf(out, size, "%*.*f", width, decimals, value);
+  if (n < 0) return 0;
+  n = std::min<int>(n, int(size) - 1);
+  if (decimals != 0 && width - decimals == 1 && out[0] == '0') {
+    std::memmove(out, out + 1, size_t(n));  // includes the terminator
+    --n;
+  }
+  return n;
+}
+
+bool IsBinaryDateTime(const FieldDescriptor& d) { return d.type == 'T' && d.Width16() == 8; }
+
+// A 64-bit currency amount (units of 1/10,000) printed exactly as "%24.4f" prints the amount.
+void FormatCurrency(char* out, size_t size, int64_t amount) {
+  uint64_t magnitude = amount < 0 ? uint64_t(0) - uint64_t(amount) : uint64_t(amount);
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%s%llu.%04llu", amount < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 10000),
+                static_cast<unsigned long long>(magnitude % 10000));
+  std::snprintf(out, size, "%24s", digits);
+}
+
+void FillSpaces(char* out, int count) {
+  std::memset(out, ' ', size_t(count));
+  out[count] = '\0';
+}
+
+const char* MemoText(OpenTable& table, int i) {
+  char* out = TextOut(table);
+  int64_t block = MemoBlockNumber(table, i);
+  if (table.memoAsNumber) {
+    std::snprintf(out, kRecordBufferSize, "%10lld", static_cast<long long>(block));
+  } else {
+    std::snprintf(out, kRecordBufferSize, "%-10s", block != 0 ? "Full memo" : "Empty memo");
+  }
+  return out;
+}
+
+const char* DateText(OpenTable& table, int i, bool withTime) {
+  char* out = TextOut(table);
+  int format = table.dateFormat;
+  if (DateIsValid(table, i) != 0) {
+    FillSpaces(out, withTime ? (format > 0 ? 19 : 14) : (format > 0 ? 10 : 8));
+    return out;
+  }
+  if (format < 1 || format > 3) return FieldRawText(table, i);
+  DateParts p = DecodeDate(table, i);
+  int first = p.day, second = p.month, third = p.year;
+  if (format == 2) first = p.month, second = p.day;
+  if (format == 3) first = p.year, third = p.day;
+  const std::string& pattern = withTime ? table.dateTimeFormats[size_t(format)] : table.dateFormats[size_t(format)];
+  std::snprintf(out, kRecordBufferSize, pattern.c_str(), first, second, third, p.hour, p.minute, p.second);
+  return out;
+}
+
+// Stores exactly the characters of `text` (at most the field's width) at the field's start.
+void StoreText(OpenTable& table, int i, const char* text, size_t length) { SetFieldRaw(table, i, text, length); }
+
+void StoreNumericText(OpenTable& table, int i, double value) {
+  if (!std::isfinite(value)) return;  // "nan" or "inf" is no number another program can read
+  const FieldDescriptor& d = table.fields[size_t(i)];
+  int width = d.width, decimals = d.decimals;
+  char text[600];
+  if (decimals == 0) {
+    int n = std::snprintf(text, sizeof text, "%*.0f", width, value);
+    if (n < 0 || n > width) return;
+    StoreText(table, i, text, size_t(width));
+    return;
+  }
+  int n = FormatFixed(text, sizeof text, width, decimals, value);
+  const char* point = std::strchr(text, '.');
+  if (!point || point - text > width - decimals - 1) return;
+  StoreText(table, i, text, size_t(n));
+}
+
+// value x 10,000 truncated toward zero; a product within a hair of a whole number is that
+// number, so typed amounts such as 0.29 are not cut to 0.2899 by binary rounding.
+int64_t CurrencyUnits(double value) {
+  double units = value * 10000.0;
+  double nearest = std::nearbyint(units);
+  if (std::fabs(units - nearest) <= 8 * DBL_EPSILON * std::max(1.0, std::fabs(units))) units = nearest;
+  return int64_t(std::trunc(units));
+}
+
+void StoreTypedDate(OpenTable& table, int i, const char* text, bool withTime) {
+  size_t length = std::strlen(text);
+  if (!withTime) length = std::min<size_t>(length, table.dateFormat == 0 ? 8 : 10);
+  struct Positions {
+    int day, month, year, hour, minute, second;
+  };
+  static constexpr Positions kPositions[4] = {
+      {6, 4, 0, 8, 10, 12},    // raw YYYYMMDDhhmmss
+      {0, 3, 6, 11, 14, 17},   // day.month.year
+      {3, 0, 6, 11, 14, 17},   // month.day.year
+      {8, 5, 0, 11, 14, 17}};  // year.month.day
+  int format = table.dateFormat >= 1 && table.dateFormat <= 3 ? table.dateFormat : 0;
+  const Positions& at = kPositions[format];
+  const uint8_t* t = reinterpret_cast<const uint8_t*>(text);
+  int day = IntegerAt(t, length, size_t(at.day), 2);
+  int month = IntegerAt(t, length, size_t(at.month), 2);
+  int year = IntegerAt(t, length, size_t(at.year), 4);
+  int hour = 0, minute = 0, second = 0;
+  if (withTime) {
+    hour = IntegerAt(t, length, size_t(at.hour), 2);
+    minute = IntegerAt(t, length, size_t(at.minute), 2);
+    second = IntegerAt(t, length, size_t(at.second), 2);
+  }
+  if (day == 0 || month == 0) {
+    BlankField(table, i);
+    return;
+  }
+  StoreDateParts(table, i, year, month, day, hour, minute, second);
+}
+
 }  // namespace
 
 void SetComputedColumnHooks(ComputedText text, ComputedNumber number) {
@@ -19,32 +199,269 @@ void SetComputedColumnHooks(ComputedText text, ComputedNumber number) {
   gComputedNumber = number;
 }
 
-void SetDateOptions(OpenTable& table, int dateFormat, char) { table.dateFormat = dateFormat; }
+void SetDateOptions(OpenTable& table, int dateFormat, char separator) {
+  table.dateFormat = dateFormat;
+  // A '%' would turn the separator into a conversion of the format string.
+  if (separator == '\0' || separator == '%') separator = '.';
+  for (int f = 1; f <= 3; ++f) {
+    for (std::string* pattern : {&table.dateFormats[size_t(f)], &table.dateTimeFormats[size_t(f)]}) {
+      if (pattern->size() > 9) (*pattern)[4] = (*pattern)[9] = separator;
+    }
+  }
+}
 
 const char* FieldRawText(OpenTable& table, int i) {
-  int width = FieldWidth(table, i);
-  std::memcpy(table.textBuffer.data(), table.recordBuffer.data() + FieldOffset(table, i), size_t(width));
-  table.textBuffer[size_t(width)] = '\0';
-  return table.textBuffer.data();
+  char* out = TextOut(table);
+  FieldBytes bytes = BytesOf(table, i);
+  if (bytes.size) std::memcpy(out, bytes.data, bytes.size);
+  out[bytes.size] = '\0';
+  TrimText(table, table.trimMode);
+  return out;
+}
+
+void TrimText(OpenTable& table, int mode) {
+  if (mode < 1 || mode > 3) return;
+  char* text = TextOut(table);
+  size_t length = std::strlen(text);
+  if (mode & 1) {
+    while (length > 0 && text[length - 1] == ' ') --length;
+    text[length] = '\0';
+  }
+  if (mode & 2) {
+    size_t lead = 0;
+    while (lead < length && text[lead] == ' ') ++lead;
+    std::memmove(text, text + lead, length - lead + 1);
+  }
 }
 
 const char* FieldText(OpenTable& table, int i) {
-  if (i >= table.fieldCount) return gComputedText ? gComputedText(table, i) : "";
-  return FieldRawText(table, i);
+  if (i >= table.fieldCount) {
+    const char* text = gComputedText ? gComputedText(table, i) : nullptr;
+    char* out = TextOut(table);
+    if (!text) out[0] = '\0';
+    return text ? text : out;
+  }
+  char* out = TextOut(table);
+  if (i < 0) {
+    out[0] = '\0';
+    return out;
+  }
+  const FieldDescriptor& d = table.fields[size_t(i)];
+  switch (d.type) {
+    case 'C': case 'L': case '0':
+      return FieldRawText(table, i);
+    case 'N': case 'F':
+      FormatFixed(out, kRecordBufferSize, d.width, d.decimals, DecimalOf(BytesOf(table, i)));
+      return out;
+    case 'B':
+      if (d.width == 8) {
+        std::snprintf(out, kRecordBufferSize, "%20.*f", int(d.decimals), FieldNumber(table, i));
+        return out;
+      }
+      return MemoText(table, i);
+    case 'M': case 'G':
+      return MemoText(table, i);
+    case 'D':
+      return DateText(table, i, false);
+    case 'T':
+      return DateText(table, i, true);
+    case 'I': {
+      FieldBytes bytes = BytesOf(table, i);
+      int32_t value = bytes.size >= 4 ? int32_t(GetLE32(bytes.data)) : 0;
+      std::snprintf(out, kRecordBufferSize, "%10d", value);
+      return out;
+    }
+    case 'Y': {
+      FieldBytes bytes = BytesOf(table, i);
+      FormatCurrency(out, kRecordBufferSize, bytes.size >= 8 ? int64_t(GetLE64(bytes.data)) : 0);
+      return out;
+    }
+    default:
+      out[0] = '\0';
+      return out;
+  }
 }
 
-void TrimText(OpenTable&, int) {}
 double FieldNumber(OpenTable& table, int i) {
-  if (i >= table.fieldCount) return gComputedNumber ? gComputedNumber(table, i) : 0;
-  return std::strtod(FieldRawText(table, i), nullptr);
+  if (i >= table.fieldCount) {
+    return gComputedNumber && IsNumericField(table, i) ? gComputedNumber(table, i) : 0;
+  }
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return 0;
+  FieldBytes bytes = BytesOf(table, i);
+  switch (d->type) {
+    case 'B': {
+      // Only the 8-byte Double holds a number; the other widths hold memo block numbers.
+      if (d->width != 8 || bytes.size < 8) return 0;
+      uint64_t bits = GetLE64(bytes.data);
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      return value;
+    }
+    case 'F': case 'N':
+      return DecimalOf(bytes);
+    case 'I':
+      return bytes.size >= 4 ? double(int32_t(GetLE32(bytes.data))) : 0;
+    case 'Y':
+      return bytes.size >= 8 ? double(int64_t(GetLE64(bytes.data))) / 10000.0 : 0;
+    default:
+      return 0;
+  }
 }
-DateParts DecodeDate(const OpenTable&, int) { return {}; }
-int DateIsValid(const OpenTable&, int) { return -1; }
-void StoreFieldValue(OpenTable&, int, const char*, double) {}
-void StoreDateParts(OpenTable&, int, int, int, int, int, int, int) {}
-void StoreDateTimeFromClock(OpenTable&, int, std::time_t) {}
-int DisplayWidth(const OpenTable& table, int i) { return FieldWidth(table, i); }
-int ColumnWidth(const OpenTable& table, int i) { return FieldWidth(table, i); }
-int64_t MemoBlockNumber(const OpenTable&, int) { return 0; }
+
+DateParts DecodeDate(const OpenTable& table, int i) {
+  DateParts parts;
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return parts;
+  FieldBytes bytes = BytesOf(table, i);
+  if (IsBinaryDateTime(*d)) {
+    if (bytes.size < 8) return parts;
+    int32_t julian = int32_t(GetLE32(bytes.data));
+    // Milliseconds are unsigned: a damaged value shows as an hour past 23, never a negative one.
+    uint32_t ms = GetLE32(bytes.data + 4);
+    if (julian > kLastJulianDay) return parts;
+    CalendarDate date = JulianToDate(julian);
+    parts.year = date.year;
+    parts.month = date.month;
+    parts.day = date.day;
+    uint32_t seconds = ms / 1000;
+    parts.hour = int(seconds / 3600);
+    parts.minute = int(seconds % 3600 / 60);
+    parts.second = int(seconds % 3600 % 60);
+    return parts;
+  }
+  // Characters past the field's width are not the field's: a short field reads as ending there.
+  parts.year = IntegerAt(bytes.data, bytes.size, 0, 4);
+  parts.month = IntegerAt(bytes.data, bytes.size, 4, 2);
+  parts.day = IntegerAt(bytes.data, bytes.size, 6, 2);
+  if (d->type == 'T') {
+    parts.hour = IntegerAt(bytes.data, bytes.size, 8, 2);
+    parts.minute = IntegerAt(bytes.data, bytes.size, 10, 2);
+    parts.second = IntegerAt(bytes.data, bytes.size, 12, 2);
+  }
+  return parts;
+}
+
+int DateIsValid(const OpenTable& table, int i) {
+  DateParts p = DecodeDate(table, i);
+  return IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second) ? 0 : -1;
+}
+
+void StoreFieldValue(OpenTable& table, int i, const char* text, double value) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return;
+  if (!text) text = "";
+  switch (d->type) {
+    case 'C':
+      StoreText(table, i, text, std::strlen(text));
+      return;
+    case 'N': case 'F':
+      StoreNumericText(table, i, value);
+      return;
+    case 'I': {
+      uint8_t* out = MutableBytes(table, i, 4);
+      if (!out) return;
+      int32_t stored = 0;
+      if (value <= 2147483647.0 && value >= -2147483648.0) stored = int32_t(std::trunc(value));
+      PutLE32(out, uint32_t(stored));
+      return;
+    }
+    case 'B': {
+      // The Double; a B field of another width holds a memo block number, not a value.
+      uint8_t* out = d->width == 8 ? MutableBytes(table, i, 8) : nullptr;
+      if (!out) return;
+      uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      PutLE64(out, bits);
+      return;
+    }
+    case 'Y': {
+      uint8_t* out = MutableBytes(table, i, 8);
+      if (!out) return;
+      // Amounts beyond the 64-bit range (and non-numbers) store 0, as the Integer type does.
+      int64_t units = 0;
+      if (std::fabs(value) < 9.2e14) units = CurrencyUnits(value);
+      PutLE64(out, uint64_t(units));
+      return;
+    }
+    case 'L': {
+      char letter = char(std::toupper(static_cast<unsigned char>(text[0])));
+      if (letter != 'T' && letter != 'F' && letter != 'Y' && letter != 'N') letter = ' ';
+      StoreText(table, i, &letter, 1);
+      return;
+    }
+    case 'D':
+      StoreTypedDate(table, i, text, false);
+      return;
+    case 'T':
+      StoreTypedDate(table, i, text, true);
+      return;
+    case 'M':
+      WriteMemo(table, i, text);
+      return;
+    default:
+      return;
+  }
+}
+
+void StoreDateParts(OpenTable& table, int i, int year, int month, int day, int hour, int minute, int second) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d || (d->type != 'D' && d->type != 'T')) return;
+  // A date that is not in the calendar is not written: the field keeps what the caller
+  // prepared (blank), which is also how such a date would be shown.
+  if (!IsValidDateTime(year, month, day, hour, minute, second)) return;
+  if (IsBinaryDateTime(*d)) {
+    uint8_t* out = MutableBytes(table, i, 8);
+    if (!out) return;
+    PutLE32(out, uint32_t(DateToJulian(year, month, day)));
+    PutLE32(out + 4, uint32_t(hour * 3600000 + minute * 60000 + second * 1000));
+    return;
+  }
+  char text[64];
+  int n = std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second);
+  if (n != 14) return;
+  StoreText(table, i, text, 14);
+}
+
+void StoreDateTimeFromClock(OpenTable& table, int i, std::time_t time) {
+  std::tm local{};
+  if (!::localtime_r(&time, &local)) return;
+  StoreDateParts(table, i, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                 std::min(local.tm_sec, 59));
+}
+
+int DisplayWidth(const OpenTable& table, int i) {
+  if (i >= table.fieldCount) {
+    return table.computedColumns && table.computedColumns->computedCount > 0 ? 20 : 0;
+  }
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return 0;
+  switch (d->type) {
+    case 'B': return d->Width16() == 10 ? 10 : 20;
+    case 'G': case 'I': case 'M': return 10;
+    case 'D': return table.dateFormat > 0 ? 10 : FieldWidth(table, i);
+    case 'T': return table.dateFormat > 0 ? 19 : FieldWidth(table, i);
+    case 'Y': return 24;
+    default: return FieldWidth(table, i);
+  }
+}
+
+int ColumnWidth(const OpenTable& table, int i) {
+  if (i >= table.fieldCount) return DisplayWidth(table, i);
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return 0;
+  return std::max(DisplayWidth(table, i), int(d->Name().size()) + 1);
+}
+
+int64_t MemoBlockNumber(const OpenTable& table, int i) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return 0;
+  FieldBytes bytes = BytesOf(table, i);
+  if (d->Width16() == 4) return bytes.size >= 4 ? int64_t(GetLE32(bytes.data)) : 0;
+  double value = DecimalOf(bytes);
+  // A damaged pointer that is no representable block number counts as no memo.
+  if (!(std::fabs(value) < 9.0e18)) return 0;
+  return int64_t(std::trunc(value));
+}
 
 }  // namespace zelt

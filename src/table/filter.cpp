@@ -151,7 +151,7 @@ void RememberCurrentRecord(OpenTable& table) {
 void RestoreCurrentRecord(OpenTable& table) {
   AppState& app = App();
   const int32_t record = app.rememberedRecord;
-  if (!app.dontKeepPosition && record >= 0) {
+  if (!app.options.dontKeepPos && record >= 0) {
     const int32_t visible = VisibleCount(table);
     int32_t found = -1;
     if (table.hasSortMap || table.hasFilterMap) {

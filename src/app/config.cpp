@@ -1,0 +1,211 @@
+// The keys of zelt.ini with their defaults, the start-up read and the write groups.
+#include "app/config.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/app_state.h"
+#include "app/config_file.h"
+#include "app/user_dir.h"
+
+namespace zelt {
+
+namespace {
+
+using O = ConfigOptions;
+
+constexpr unsigned Bit(ConfigGroup group) { return 1u << unsigned(group); }
+
+enum class Kind { kInt, kText, kChar };
+// What an empty one-character value means.
+enum class EmptyChar { kDot, kKeep };
+
+// One key of the file. The built-in value (no file at all) is the member's initialiser in
+// ConfigOptions; `fileDefault` is the value of an integer key that an existing file lacks.
+struct KeySpec {
+  const char* section;
+  const char* key;
+  Kind kind;
+  int O::*intField = nullptr;
+  std::string O::*textField = nullptr;
+  char O::*charField = nullptr;
+  int fileDefault = 0;
+  size_t maxLength = 0;
+  EmptyChar empty = EmptyChar::kKeep;
+  unsigned groups = 0;
+};
+
+constexpr KeySpec Int(const char* s, const char* k, int O::*f, int fileDefault, unsigned g) {
+  return {.section = s, .key = k, .kind = Kind::kInt, .intField = f, .fileDefault = fileDefault, .groups = g};
+}
+constexpr KeySpec Text(const char* s, const char* k, std::string O::*f, size_t maxLength, unsigned g) {
+  return {.section = s, .key = k, .kind = Kind::kText, .textField = f, .maxLength = maxLength, .groups = g};
+}
+constexpr KeySpec Char(const char* s, const char* k, char O::*f, EmptyChar empty, unsigned g) {
+  return {.section = s, .key = k, .kind = Kind::kChar, .charField = f, .maxLength = 1, .empty = empty, .groups = g};
+}
+
+constexpr size_t kPathLength = 260;
+constexpr unsigned kOptions = Bit(ConfigGroup::kOptions);
+constexpr unsigned kAppend = Bit(ConfigGroup::kAppendFrom);
+constexpr unsigned kExport = Bit(ConfigGroup::kExport);
+
+// In the order of the file's documentation; each write group writes its keys in this order.
+constexpr KeySpec kKeys[] = {
+    Int("Options", "StartMode", &O::startMode, 0, kOptions),
+    Int("Options", "DateFormat", &O::dateFormat, 1, kOptions),
+    Int("Options", "Separator", &O::separator, 0, kOptions),
+    Char("Options", "DateChar", &O::dateChar, EmptyChar::kDot, kOptions),
+    Int("Options", "Alignment", &O::alignment, 0, kOptions),
+    Int("Options", "OEMAnsi", &O::oemAnsi, 0, kOptions),
+    Int("Options", "Memo", &O::memo, 0, kOptions),
+    Int("Options", "DeleteDown", &O::deleteDown, 1, kOptions),
+    Int("Options", "EnterDown", &O::enterDown, 1, kOptions),
+    Int("Options", "ScrollBars", &O::scrollBars, 1, kOptions),
+    Int("Options", "ProgressBar", &O::progressBar, 1, kOptions),
+    Int("Options", "Confirmation", &O::confirmation, 0, kOptions),
+    Int("Options", "BakFiles", &O::bakFiles, 0, kOptions),
+    Int("Options", "ReadOnly", &O::readOnly, 0, kOptions),
+    Int("Options", "Aliases", &O::aliases, 1, kOptions),
+    Int("Options", "Dontkeeppos", &O::dontKeepPos, 0, kOptions),
+    Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
+    Int("Options", "ScreenCodePage", &O::screenCodePage, 866, 0),
+
+    Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
+    Text("Xlat", "ToOem", &O::toOem, 128, 0),
+
+    Text("AppendFrom", "Chars", &O::appendChars, 1, kAppend),
+    Int("AppendFrom", "SDF", &O::appendSdf, 0, kAppend),
+    Int("AppendFrom", "NoBlank", &O::appendNoBlank, 0, kAppend),
+    Text("AppendFrom", "Filename", &O::appendFilename, kPathLength, kAppend),
+
+    Int("Export", "Type", &O::exportType, 0, kExport),
+    Int("Export", "Overwrite", &O::exportOverwrite, 0, kExport),
+    Int("Export", "Records", &O::exportRecords, 0, kExport),
+    Int("Export", "CopyDeleted", &O::exportCopyDeleted, 0, kExport),
+    Int("Export", "CopyBlank", &O::exportCopyBlank, 0, kExport),
+    Int("Export", "MemoAsText", &O::exportMemoAsText, 0, kExport),
+    Int("Export", "DeleteMark", &O::exportDeleteMark, 0, kExport),
+    Int("Export", "Numeration", &O::exportNumeration, 0, kExport),
+    Int("Export", "Codepage", &O::exportCodepage, 0, kExport),
+    Int("Export", "Structure", &O::exportStructure, 0, kExport),
+    Int("Export", "Header", &O::exportHeader, 1, kExport),
+    Int("Export", "Detail", &O::exportDetail, 1, kExport),
+    Int("Export", "ShowFile", &O::exportShowFile, 1, kExport),
+    Text("Export", "Filename", &O::exportFilename, kPathLength, kExport),
+
+    Int("ExportTXT", "TrimText", &O::txtTrimText, 0, Bit(ConfigGroup::kTextExport)),
+    Int("ExportTXT", "Quoting", &O::txtQuoting, 0, Bit(ConfigGroup::kTextExport)),
+    Char("ExportTXT", "QuoteChar", &O::txtQuoteChar, EmptyChar::kKeep, Bit(ConfigGroup::kTextExport)),
+    Int("ExportTXT", "Delimiters", &O::txtDelimiters, 1, Bit(ConfigGroup::kTextExport)),
+    Char("ExportTXT", "VerDlm", &O::txtVerDlm, EmptyChar::kKeep, Bit(ConfigGroup::kTextExport)),
+
+    Int("ExportPRG", "QuoteChar", &O::prgQuoteChar, 0, Bit(ConfigGroup::kProgramExport)),
+
+    Char("ExportSQL", "QuoteChar", &O::sqlQuoteChar, EmptyChar::kKeep, Bit(ConfigGroup::kSqlExport)),
+    Int("ExportSQL", "Sql2000", &O::sqlSql2000, 0, Bit(ConfigGroup::kSqlExport)),
+
+    Text("ExportHTML", "Header", &O::htmlHeader, kPathLength, Bit(ConfigGroup::kHtmlExport)),
+    Text("ExportHTML", "Footer", &O::htmlFooter, kPathLength, Bit(ConfigGroup::kHtmlExport)),
+
+    Int("ExportDBF", "MemoType", &O::dbfMemoType, 0, Bit(ConfigGroup::kTableExport)),
+    Int("ExportDBF", "BlockSize", &O::dbfBlockSize, 256, Bit(ConfigGroup::kTableExport)),
+
+    Text("Filter", "Expression", &O::filterExpression, kPathLength, Bit(ConfigGroup::kFilter)),
+    Int("Filter", "IgnoreCase", &O::filterIgnoreCase, 1, Bit(ConfigGroup::kFilter) | Bit(ConfigGroup::kSearch)),
+
+    Text("Search", "SExpression", &O::searchExpression, kPathLength, Bit(ConfigGroup::kSearch)),
+    Text("Search", "RExpression", &O::replaceExpression, kPathLength, Bit(ConfigGroup::kSearch)),
+    Int("Search", "Direction", &O::searchDirection, 0, Bit(ConfigGroup::kSearch)),
+    Int("Search", "ByField", &O::searchByField, 0, Bit(ConfigGroup::kSearch)),
+};
+
+// The section whose keys a group writes first; keys it shares with other sections follow.
+constexpr const char* kGroupSections[] = {"Options",   "AppendFrom", "Export",     "ExportTXT", "ExportPRG",
+                                          "ExportSQL", "ExportHTML", "ExportDBF", "Filter",    "Search"};
+
+// Frames: a value is taken only when it has exactly its length after cutting.
+struct FrameKey {
+  const char* key;
+  uint8_t* (*bytes)(FrameChars&);
+  size_t length;
+};
+constexpr FrameKey kFrameKeys[] = {
+    {"Single", [](FrameChars& f) { return f.singleFrame.data(); }, 9},
+    {"Double", [](FrameChars& f) { return f.doubleFrame.data(); }, 9},
+    {"HexWindow", [](FrameChars& f) { return f.hexWindowFrame.data(); }, 9},
+    {"VerlineSingle", [](FrameChars& f) { return &f.verlineSingle; }, 1},
+    {"HorlineSingle", [](FrameChars& f) { return &f.horlineSingle; }, 1},
+    {"VerlineDouble", [](FrameChars& f) { return &f.verlineDouble; }, 1},
+    {"HorlineDouble", [](FrameChars& f) { return &f.horlineDouble; }, 1},
+    {"VerScrollBar", [](FrameChars& f) { return &f.verScrollBar; }, 1},
+    {"HorScrollBar", [](FrameChars& f) { return &f.horScrollBar; }, 1},
+    {"ScrollBarChar", [](FrameChars& f) { return &f.scrollBarChar; }, 1},
+};
+
+void ReadKey(const ConfigFile& file, const KeySpec& k, ConfigOptions& options) {
+  switch (k.kind) {
+    case Kind::kInt:
+      options.*k.intField = file.ReadIntKey(k.section, k.key, k.fileDefault);
+      break;
+    case Kind::kText:
+      options.*k.textField = file.ReadTextKey(k.section, k.key, options.*k.textField, k.maxLength);
+      break;
+    case Kind::kChar: {
+      std::string text = file.ReadTextKey(k.section, k.key, std::string(1, options.*k.charField), 1);
+      if (!text.empty()) {
+        options.*k.charField = text[0];
+      } else if (k.empty == EmptyChar::kDot) {
+        options.*k.charField = '.';
+      }
+      break;
+    }
+  }
+}
+
+void WriteKey(ConfigFile& file, const KeySpec& k, const ConfigOptions& options) {
+  switch (k.kind) {
+    case Kind::kInt: file.WriteIntKey(k.section, k.key, options.*k.intField); break;
+    case Kind::kText: file.WriteTextKey(k.section, k.key, options.*k.textField); break;
+    case Kind::kChar: file.WriteTextKey(k.section, k.key, std::string(1, options.*k.charField)); break;
+  }
+}
+
+}  // namespace
+
+std::string ConfigurationPath() { return UserFilePath("zelt.ini"); }
+
+bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors) {
+  bool exists = false;
+  ConfigFile file = ConfigFile::Load(path, &exists);
+  if (!exists) return false;
+  for (const KeySpec& k : kKeys) ReadKey(file, k, options);
+  for (const ColorKey& c : kColorKeys) {
+    colors.*c.member = uint8_t(file.ReadIntKey("Colors", c.name, colors.*c.member));
+  }
+  for (const FrameKey& f : kFrameKeys) {
+    std::string value = file.ReadTextKey("Frames", f.key, "", f.length);
+    if (value.size() == f.length) std::copy(value.begin(), value.end(), f.bytes(options.frames));
+  }
+  return true;
+}
+
+bool ReadConfiguration() {
+  AppState& app = App();
+  return ReadConfigurationFrom(ConfigurationPath(), app.options, app.colors);
+}
+
+bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {
+  ConfigFile file = ConfigFile::Load(path);
+  const std::string home = kGroupSections[size_t(group)];
+  for (bool inHome : {true, false}) {
+    for (const KeySpec& k : kKeys) {
+      if ((k.groups & Bit(group)) && (home == k.section) == inHome) WriteKey(file, k, options);
+    }
+  }
+  return file.Save(path);
+}
+
+bool WriteConfigGroup(ConfigGroup group) { return WriteConfigGroupTo(ConfigurationPath(), group, App().options); }
+
+}  // namespace zelt

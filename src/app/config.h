@@ -1,0 +1,39 @@
+// The configuration file zelt.ini in the per-user directory: read once at start-up into
+// AppState (options, colours, frames), and written back one group of keys at a time.
+#pragma once
+
+#include <string>
+
+#include "app/config_options.h"
+#include "console/color_scheme.h"
+
+namespace zelt {
+
+// The groups of keys a confirmed dialog writes back.
+enum class ConfigGroup {
+  kOptions,        // the options dialog: [Options] without HelpFile (and ScreenCodePage)
+  kAppendFrom,     // "Append from"
+  kExport,         // the export dialog: [Export]
+  kTextExport,     // [ExportTXT]
+  kProgramExport,  // [ExportPRG]
+  kSqlExport,      // [ExportSQL]
+  kHtmlExport,     // [ExportHTML]
+  kTableExport,    // [ExportDBF]
+  kFilter,         // the filter dialog: [Filter]
+  kSearch,         // search and replace: [Search] and IgnoreCase of [Filter]
+};
+
+std::string ConfigurationPath();
+
+// Fills options, colours and frames from the file at `path`. Without a file nothing is read
+// and everything keeps its built-in value; returns whether the file existed.
+bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors);
+// The start-up read into App().options and App().colors.
+bool ReadConfiguration();
+
+// Writes one group of keys into the file at `path` (created when missing); false when the
+// file could not be written. The settings in memory are not touched either way.
+bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options);
+bool WriteConfigGroup(ConfigGroup group);
+
+}  // namespace zelt

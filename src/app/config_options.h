@@ -1,0 +1,109 @@
+// The settings kept in the configuration file, as the program holds them while it runs.
+// The member initialisers are the built-in values that apply when there is no file at all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelt {
+
+// Frame characters (code page 437 bytes): corners, sides and fill in the order top-left,
+// top, top-right, left, fill, right, bottom-left, bottom, bottom-right.
+struct FrameChars {
+  std::array<uint8_t, 9> singleFrame{0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0xB3, 0xC0, 0xC4, 0xD9};
+  std::array<uint8_t, 9> doubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0x20, 0xBA, 0xC8, 0xCD, 0xBC};
+  std::array<uint8_t, 9> hexWindowFrame{0xCC, 0xCD, 0xB9, 0xBA, 0x20, 0xBA, 0xC8, 0xCD, 0xBC};
+  uint8_t verlineSingle = 0xB3;
+  uint8_t horlineSingle = 0xC4;
+  uint8_t verlineDouble = 0xBA;
+  uint8_t horlineDouble = 0xCD;
+  uint8_t verScrollBar = 0xB0;
+  uint8_t horScrollBar = 0xB0;
+  uint8_t scrollBarChar = 0xB2;
+};
+
+struct ConfigOptions {
+  // [Options]
+  int startMode = 0;      // 0 browse, 1 form
+  int dateFormat = 2;     // 0 as is, 1 d-m-y, 2 m-d-y, 3 y-m-d (a file without the key: 1)
+  int separator = 0;      // 0 ".", 1 dateChar
+  char dateChar = '.';
+  int alignment = 0;      // character fields on edit: 0 none, 1 left, 2 right
+  int oemAnsi = 0;        // 0 autodetect, 1 OEM, 2 ANSI
+  int memo = 0;           // 1: memo fields show their block number
+  int deleteDown = 1;
+  int enterDown = 1;
+  int scrollBars = 1;
+  int progressBar = 1;
+  int confirmation = 0;
+  int bakFiles = 0;       // 0 off, 1 beside the table, 2 temporary directory
+  int readOnly = 0;
+  int aliases = 1;
+  int dontKeepPos = 0;
+  std::string helpFile;   // empty: the built-in help path
+  int screenCodePage = 866;  // DOS code page of the screen's glyphs (read only; not written back)
+
+  // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.
+  std::string toAnsi;
+  std::string toOem;
+
+  // [Frames]
+  FrameChars frames;
+
+  // [AppendFrom]
+  std::string appendChars = ",";  // empty: no delimiter character
+  int appendSdf = 0;
+  int appendNoBlank = 0;
+  std::string appendFilename;
+
+  // [Export]
+  int exportType = 0;
+  int exportOverwrite = 0;
+  int exportRecords = 0;
+  int exportCopyDeleted = 0;
+  int exportCopyBlank = 0;
+  int exportMemoAsText = 0;
+  int exportDeleteMark = 0;
+  int exportNumeration = 0;
+  int exportCodepage = 0;
+  int exportStructure = 0;
+  int exportHeader = 0;    // a file without the key: 1
+  int exportDetail = 0;    // a file without the key: 1
+  int exportShowFile = 0;  // a file without the key: 1
+  std::string exportFilename;
+
+  // [ExportTXT]
+  int txtTrimText = 0;
+  int txtQuoting = 0;
+  char txtQuoteChar = '"';
+  int txtDelimiters = 1;
+  char txtVerDlm = '|';
+
+  // [ExportPRG]
+  int prgQuoteChar = 0;
+
+  // [ExportSQL]
+  char sqlQuoteChar = '"';
+  int sqlSql2000 = 0;
+
+  // [ExportHTML]
+  std::string htmlHeader;
+  std::string htmlFooter;
+
+  // [ExportDBF]
+  int dbfMemoType = 0;
+  int dbfBlockSize = 256;
+
+  // [Filter]
+  std::string filterExpression;
+  int filterIgnoreCase = 1;
+
+  // [Search]
+  std::string searchExpression;
+  std::string replaceExpression;
+  int searchDirection = 0;
+  int searchByField = 0;
+};
+
+}  // namespace zelt
