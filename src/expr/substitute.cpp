@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "export/code_page.h"
 #include "table/field_value.h"
 #include "table/table_file.h"
 
@@ -154,13 +155,14 @@ bool ApplySubstitution(OpenTable& table, const SubstitutionPlan& plan, std::stri
       if (!append(value, n)) return false;
       if (!HasDigit(value) && !append("0", 1)) return false;  // a blank number counts as zero
     } else {
-      if (table.ansiText && table.readTranslate) {
-        // Translated in the table's text buffer, which the next field read overwrites anyway.
+      if (table.ansiText) {
+        // Converted to the screen's code page in the table's text buffer, which the next
+        // field read overwrites anyway.
         char* buffer = table.textBuffer.data();
         n = std::min(n, table.textBuffer.size() - 1);
         if (value != buffer) std::memmove(buffer, value, n);
         buffer[n] = '\0';
-        table.readTranslate(reinterpret_cast<uint8_t*>(buffer), n);
+        TranslateFromTable(table, reinterpret_cast<uint8_t*>(buffer), n);
         value = buffer;
       }
       if (!append(value, n)) return false;
