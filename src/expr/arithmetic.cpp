@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace zelt {
@@ -91,10 +92,12 @@ class Scanner {
   Token ScanNumber(double* value) {
     const char* start = p_;
     bool dot = false;
-    int digits = 0;
+    int digits = 0, fraction = 0;
+    uint64_t mantissa = 0;
     for (;; ++p_) {
       if (*p_ >= '0' && *p_ <= '9') {
-        ++digits;
+        if (++digits <= 15) mantissa = mantissa * 10 + uint64_t(*p_ - '0');
+        if (dot) ++fraction;
       } else if (*p_ == '.' && !dot) {
         dot = true;
       } else {
@@ -102,10 +105,20 @@ class Scanner {
       }
     }
     if (digits == 0) return kBad;  // a lone "."
+    bool exponent = false;
     if (*p_ == 'E') {
+      exponent = true;
       ++p_;
       if (*p_ == '+' || *p_ == '-') ++p_;
       for (int i = 0; i < 3 && *p_ >= '0' && *p_ <= '9'; ++i) ++p_;
+    }
+    if (!exponent && digits <= 15) {
+      // Up to 15 digits and a power of ten up to 10^22 are exact doubles, so one division
+      // gives the correctly rounded value, the same one the library conversion returns.
+      static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      *value = double(mantissa) / kPowers[fraction];
+      return kNumber;
     }
     char number[kMaxArithmeticLength + 1];
     size_t length = size_t(p_ - start);

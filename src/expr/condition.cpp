@@ -26,7 +26,18 @@ struct ConditionPart {
   SubstitutionPlan plan;
   std::string suffix;
   char connective = 0;  // '*' for &, '+' for |, 0 after the last part
+  // When no field follows the operator the right side is the same text for every record,
+  // so its numeric value is worked out once.
+  bool rightIsConstant = false;
+  bool rightKnown = false;
+  ArithmeticResult rightValue;
 };
+
+void PlanPart(const OpenTable& table, std::string_view text, ConditionPart& part) {
+  PlanSubstitution(table, text, part.plan);
+  part.rightIsConstant = part.plan.operatorPiece >= 0 && size_t(part.plan.operatorPiece) + 1 == part.plan.pieces.size();
+  part.rightKnown = false;
+}
 
 // Operator codes: the operator character, or the 8-bit sum of a two-character operator.
 constexpr int kExact = 1;  // ==
@@ -103,7 +114,8 @@ std::string_view Prepare(OpenTable& table, ConditionWorkArea& work, std::string_
   return side;
 }
 
-bool EvaluatePlanned(OpenTable& table, const SubstitutionPlan& plan, ConditionWorkArea& work) {
+bool EvaluatePlanned(OpenTable& table, ConditionPart& part, ConditionWorkArea& work) {
+  const SubstitutionPlan& plan = part.plan;
   int at;
   if (!ApplySubstitution(table, plan, work.condition, at)) return false;
   if (at < 0) return false;  // no comparison operator: nothing can hold
@@ -126,7 +138,11 @@ bool EvaluatePlanned(OpenTable& table, const SubstitutionPlan& plan, ConditionWo
   if (plan.numeric) {
     ArithmeticResult a = EvaluateArithmetic(left);
     if (!a.ok) return false;
-    ArithmeticResult b = EvaluateArithmetic(right);
+    if (!part.rightKnown) {
+      part.rightValue = EvaluateArithmetic(right);
+      part.rightKnown = part.rightIsConstant;
+    }
+    const ArithmeticResult& b = part.rightValue;
     if (!b.ok) return false;
     return CompareNumbers(op, a.value, b.value);
   }
@@ -156,7 +172,7 @@ void PlanCondition(const OpenTable& table, std::string_view text, ConditionWorkA
   }
   if (!work.compound) {
     work.parts.emplace_back();
-    PlanSubstitution(table, text, work.parts.back().plan);
+    PlanPart(table, text, work.parts.back());
     return;
   }
   size_t start = 0;
@@ -194,7 +210,7 @@ void PlanCondition(const OpenTable& table, std::string_view text, ConditionWorkA
         middle = s.substr(0, p);
       }
     }
-    PlanSubstitution(table, middle, part.plan);
+    PlanPart(table, middle, part);
     work.parts.push_back(std::move(part));
     start = i + 1;
   }
@@ -204,11 +220,11 @@ bool Match(OpenTable& table, std::string_view condition, ConditionWorkArea& work
   if (!work.planned || work.plannedLiteral != table.literalBrackets || work.text != condition)
     PlanCondition(table, condition, work);
   if (work.rejected) return false;
-  if (!work.compound) return EvaluatePlanned(table, work.parts.front().plan, work);
+  if (!work.compound) return EvaluatePlanned(table, work.parts.front(), work);
   work.combination.clear();
-  for (const ConditionPart& part : work.parts) {
+  for (ConditionPart& part : work.parts) {
     work.combination.append(part.prefix);
-    work.combination.push_back(EvaluatePlanned(table, part.plan, work) ? '1' : '0');
+    work.combination.push_back(EvaluatePlanned(table, part, work) ? '1' : '0');
     work.combination.append(part.suffix);
     if (part.connective) work.combination.push_back(part.connective);
   }
@@ -220,9 +236,9 @@ bool Match(OpenTable& table, std::string_view condition, ConditionWorkArea& work
 
 char EvaluateCondition(OpenTable& table, std::string_view condition) {
   ConditionWorkArea work;
-  SubstitutionPlan plan;
-  PlanSubstitution(table, condition, plan);
-  return EvaluatePlanned(table, plan, work) ? '1' : '0';
+  ConditionPart part;
+  PlanPart(table, condition, part);
+  return EvaluatePlanned(table, part, work) ? '1' : '0';
 }
 
 bool MatchRecord(OpenTable& table, std::string_view condition) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "expr/arithmetic.h"
@@ -136,6 +138,22 @@ TEST(EvaluateArithmetic, CallersTextLeftUpperCasedOnSuccess) {
   std::string bad = "sqrt(4)+x";
   EXPECT_FALSE(EvaluateArithmetic(bad).ok);
   EXPECT_EQ(bad, "sqrt(4)+x");
+}
+
+TEST(EvaluateArithmetic, NumbersConvertExactlyAsTheLibraryDoes) {
+  // Short numbers take a quicker conversion; it must give the very same doubles.
+  uint64_t state = 12345;
+  auto next = [&] { return state = state * 6364136223846793005ull + 1442695040888963407ull; };
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = std::to_string(next() % 10000000000000000ull).substr(0, 1 + next() % 17);
+    size_t dot = next() % (text.size() + 2);
+    if (dot <= text.size()) text.insert(dot, ".");
+    if (text == ".") continue;
+    SCOPED_TRACE(text);
+    ArithmeticResult r = EvaluateArithmetic(text);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.value, std::strtod(text.c_str(), nullptr));
+  }
 }
 
 TEST(EvaluateArithmetic, EmbeddedNulIsABadCharacter) {
