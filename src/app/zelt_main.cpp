@@ -1,22 +1,81 @@
-// Start-up and shutdown of the program.
+// Start-up and shutdown of the program: the command line, the choice of the table, opening
+// it into the first slot; the text-mode messages and exit codes before the screen is taken.
 #include "app/zelt_main.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/app_state.h"
+#include "app/command_line.h"
 #include "table/table_file.h"
 
 namespace zelt {
 
+namespace {
+
+// Without arguments the table is picked in the file dialog. The text-mode build has no
+// dialog yet, so starting without arguments ends as leaving the dialog does: code 0.
+std::optional<std::string> ChooseTableInDialog() { return std::nullopt; }
+
+// "/cr" with a name that cannot be read runs the structure editor in create mode; without
+// the editor that is a cancel, which ends the program with code 0.
+bool CreateTableInEditor(std::string& /*name*/) { return false; }
+
+bool CanOpenForReading(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+std::string CannotOpenMessage(const std::string& name) {
+  std::vector<char> text(name.size() + 32);
+  std::snprintf(text.data(), text.size(), "%s: %s...\n", "Cannot open file", name.c_str());
+  return text.data();
+}
+
 int ZeltMain(int argc, char** argv) {
+  AppState& app = App();
+  std::optional<std::string> name;
   if (argc < 2) {
-    std::printf("Filename required...\n");
+    name = ChooseTableInDialog();
+    if (!name) return 0;
+  } else if (IsUsageRequest(argv[1])) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  } else {
+    CommandLineResult parsed = ParseCommandLine(argc, argv, app);
+    if (parsed.batchFinished) return 0;
+    name = parsed.tableName;
+  }
+
+  if (app.createSwitch && (!name || !CanOpenForReading(*name))) {
+    std::string created = name.value_or("");
+    if (!CreateTableInEditor(created)) return 0;
+    if (!name) name = created;
+  }
+  if (!name) {
+    std::fputs("Filename required...\n", stdout);
     return 0;
   }
-  auto table = OpenTableFile(argv[1]);
+
+  auto table = OpenTableFile(*name);
   if (!table) {
-    std::printf("%s: %s...\n", "Cannot open file", argv[1]);
+    std::fputs(CannotOpenMessage(*name).c_str(), stdout);
     return 0;
   }
+  app.slots[0] = std::move(table);
+  app.lastSlot = 0;
+  app.currentSlot = 0;
+
+  // The screen is taken over here once the console exists; until then the program ends
+  // with the table opened and closed again.
+  CloseTableFile(std::move(app.slots[0]));
+  app.lastSlot = -1;
   return 0;
 }
 

@@ -313,14 +313,15 @@ void ForceWidth(FieldDescriptor& d, int variant, uint8_t version) {
 
 int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descriptors, int variant,
                     int memoBlockSize, bool createMemo) {
-  FileHandle file(CreateShared(path));
-  if (!file.valid()) return 0;
-
   TableHeader header;
   static constexpr uint8_t kVersionForVariant[] = {0x83, 0xF5, 0x8B, 0x30};
   header.version = variant >= 0 && variant <= 3 ? kVersionForVariant[variant] : 0x03;
   StampHeaderDate(header);
-  header.headerLength = uint16_t(32 * descriptors.size() + 33);
+  // Both lengths are 16-bit on disk: a structure whose header or record would not fit is
+  // refused before anything is created, so an existing file of that name stays as it was.
+  const size_t headerLength = 32 * descriptors.size() + 33;
+  if (headerLength > 0xFFFF) return 0;
+  header.headerLength = uint16_t(headerLength);
   header.recordCount = 0;
 
   uint32_t offset = 1;
@@ -330,9 +331,13 @@ int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descr
     ForceWidth(d, variant, header.version);
     if (IsMemoDescriptor(d)) hasMemo = true;
     offset += d.type == 'C' ? d.Width16() : d.width;
+    if (offset > 0xFFFF) return 0;
   }
   header.recordLength = uint16_t(offset);
   if (!hasMemo) header.version = 0x03;
+
+  FileHandle file(CreateShared(path));
+  if (!file.valid()) return 0;
 
   std::vector<uint8_t> bytes(32 + 32 * descriptors.size() + 1);
   header.Pack(bytes.data());

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/table_bytes.h"
 #include "support/temp_dir.h"
 #include "table/open_table.h"
 #include "table/table_file.h"
 
 namespace zelt::test {
-
-struct FieldSpec {
-  const char* name;
-  char type;
-  int width;
-};
 
 // `text` cut or padded with spaces to `width`.
 inline std::string Pad(const std::string& text, size_t width) {
@@ -26,7 +21,8 @@ inline std::string Pad(const std::string& text, size_t width) {
   return s;
 }
 
-// Writes a table with these fields and records (each record given as its full bytes,
+// Writes a table (through CreateTableFile, so widths are forced by the variant and the
+// memo file is made) with these fields and records (each record given as its full bytes,
 // deletion mark first), followed by 0x1A; returns its path.
 inline std::string BuildTable(const TempDir& dir, const std::string& name, const std::vector<FieldSpec>& fields,
                               const std::vector<std::string>& records, int variant = kDBase3,

@@ -1,0 +1,175 @@
+// Command-line parsing, wildcard expansion and the usage text.
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <filesystem>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "table/header_repair.h"
+#include "table/sibling_path.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr char kUsage[] =
+    "ZELT for DOS. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
+    "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources\n"
+    "Use:\n"
+    "\tZELT [switches] [filename.dbf]\n"
+    "Switches:\n"
+    "\t/ro - Read Only mode\n"
+    "\t/mo - Don't use mouse\n"
+    "\t/cr - Create new database\n"
+    "\t/ms - Modify structure\n"
+    "\t/a[+] Auto-correct header\n"
+    "\t/r+ - Review in reverse order\n"
+    "\t/r- - Review in normal order\n"
+    "\t/h  - This help\n";
+
+char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+bool MatchFrom(const char* p, const char* n) {
+  // Iterative match with one backtrack point for the last '*': linear in practice and
+  // never recursive, whatever the pattern.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*p == '*') {
+      star = p++;
+      resume = n;
+    } else if (*p == '?' || (*p && Lower(*p) == Lower(*n))) {
+      ++p;
+      ++n;
+    } else if (star) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  return *p == '\0';
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+const char* UsageText() { return kUsage; }
+
+bool IsUsageRequest(const char* argument) {
+  if (!argument) return false;
+  return ::strcasecmp(argument, "/h") == 0 || ::strcasecmp(argument, "/?") == 0 ||
+         ::strcasecmp(argument, "-h") == 0 || ::strcasecmp(argument, "-?") == 0;
+}
+
+bool IsSwitch(const std::string& argument) {
+  if (argument.empty()) return false;
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
+}
+
+void ApplySwitch(const std::string& argument, AppState& app) {
+  const std::string rest = argument.substr(1);
+  const char third = argument.size() > 2 ? argument[2] : '\0';
+  if (::strcasecmp(rest.c_str(), "ro") == 0) app.readOnlySwitch = 1;
+  if (::strcasecmp(rest.c_str(), "mo") == 0) app.noMouseSwitch = 1;
+  if (::strcasecmp(rest.c_str(), "cr") == 0) app.createSwitch = 1;
+  if (::strcasecmp(rest.c_str(), "ms") == 0) app.modifySwitch = 1;
+  if (rest.empty()) return;
+  // "/a..." and "/r..." look only at their first letter and the element's third character,
+  // so "/auto" is "/a" and "/ro" (third character "o") leaves the order alone.
+  if (Lower(rest[0]) == 'a') app.autoCorrectMode = third == '+' ? 2 : 1;
+  if (Lower(rest[0]) == 'r') {
+    if (third == '+') app.reviewOrder = 2;
+    if (third == '-') app.reviewOrder = 1;
+  }
+}
+
+std::string CombinePath(const std::string& first, const std::string& second) {
+  PathParts name = SplitPath(second);
+  return SplitPath(first).directory + name.base + name.extension;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  if (MatchFrom(pattern.c_str(), name.c_str())) return true;
+  // "NAME.*" finds "NAME" as well, as "*.*" finds every file.
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos) {
+    return MatchFrom(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+  }
+  return false;
+}
+
+std::vector<std::string> ExpandWildcard(const std::string& pattern) {
+  std::vector<std::string> matches;
+  PathParts parts = SplitPath(pattern);
+  const std::string mask = parts.base + parts.extension;
+  if (mask.empty()) return matches;
+  DIR* dir = ::opendir(parts.directory.empty() ? "." : parts.directory.c_str());
+  if (!dir) return matches;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name[0] == '.' && mask[0] != '.') continue;
+    if (!WildcardMatch(mask, name)) continue;
+    std::string path = CombinePath(pattern, name);
+    if (IsRegularFile(path)) matches.push_back(path);
+  }
+  ::closedir(dir);
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+std::string FullPath(const std::string& name) {
+  if (name.empty()) return name;
+  std::filesystem::path path(name);
+  if (path.is_relative()) {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return name;
+    path = cwd / path;
+  }
+  return path.lexically_normal().string();
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& app, const BatchCorrector& correct) {
+  app.readOnlySwitch = 0;
+  app.noMouseSwitch = 0;
+  app.createSwitch = 0;
+  app.modifySwitch = 0;
+  app.autoCorrectMode = 0;
+  app.reviewOrder = 0;
+  // The program name is a path here and often starts with "/": it is never a switch.
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] && IsSwitch(argv[i])) ApplySwitch(argv[i], app);
+  }
+
+  CommandLineResult result;
+  const bool batch = app.autoCorrectMode == 2;
+  for (int i = 1; i < argc; ++i) {
+    if (!argv[i] || IsSwitch(argv[i])) continue;
+    if (!result.tableName) result.tableName = argv[i];
+    if (!batch) continue;
+    for (const std::string& path : ExpandWildcard(argv[i])) {
+      if (correct) correct(path);
+      else CorrectHeaderInBatch(path);
+    }
+  }
+  if (batch) {
+    result.batchFinished = true;
+    result.tableName.reset();
+    return result;
+  }
+  if (result.tableName) result.tableName = FullPath(*result.tableName);
+  return result;
+}
+
+}  // namespace zelt

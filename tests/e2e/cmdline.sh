@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The built zelt in text mode: usage text, "Filename required...", "Cannot open file" and the
+# exit codes, checked byte for byte on standard output.
+set -u
+zelt="${ZELT_BIN_DIR:?}/zelt"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+# expect NAME WANTED_CODE WANTED_OUTPUT -- ARGS...
+expect() {
+  local name=$1 code=$2 want=$3
+  shift 4
+  local got status
+  got=$("$zelt" "$@" 2>"$work/stderr"; echo "exit:$?")
+  status=${got##*exit:}
+  got=${got%exit:*}
+  if [ "$status" != "$code" ]; then
+    echo "FAIL $name: exit code $status, wanted $code"
+    failures=$((failures + 1))
+  fi
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: output differs"
+    diff <(printf '%s' "$want") <(printf '%s' "$got") | head -20
+    failures=$((failures + 1))
+  fi
+  if [ -s "$work/stderr" ]; then
+    echo "FAIL $name: wrote to standard error:"
+    head -5 "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
+usage=$(printf '%s\n' \
+  "ZELT for DOS. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables" \
+  "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources" \
+  "Use:" \
+  $'\tZELT [switches] [filename.dbf]' \
+  "Switches:" \
+  $'\t/ro - Read Only mode' \
+  $'\t/mo - Don\'t use mouse' \
+  $'\t/cr - Create new database' \
+  $'\t/ms - Modify structure' \
+  $'\t/a[+] Auto-correct header' \
+  $'\t/r+ - Review in reverse order' \
+  $'\t/r- - Review in normal order' \
+  $'\t/h  - This help'; echo x)
+usage=${usage%x}
+
+expect "zelt /h" 0 "$usage" -- /h
+expect "zelt -?" 0 "$usage" -- -?
+expect "zelt /H" 0 "$usage" -- /H
+expect "zelt /ro" 0 $'Filename required...\n' -- /ro
+expect "zelt /help" 0 $'Filename required...\n' -- /help
+expect "zelt missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- missing.dbf
+expect "zelt /ro sub/../missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- /ro sub/../missing.dbf
+
+# A table that opens: nothing printed, exit code 0 (the screen is not taken yet).
+cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "$work/SAMPLE.DBF"
+expect "zelt SAMPLE.DBF" 0 "" -- SAMPLE.DBF
+expect "zelt /ro /r+ SAMPLE.DBF" 0 "" -- /ro /r+ SAMPLE.DBF
+# Batch mode prints nothing and ends with code 0, matching names in any case.
+expect "zelt /a+ *.dbf" 0 "" -- /a+ '*.dbf'
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all command-line checks passed"
