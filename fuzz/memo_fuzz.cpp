@@ -33,22 +33,20 @@ struct Tables {
 };
 
 Tables& Setup() {
-  static Tables tables = [] {
-    Tables t;
-    char pattern[] = "/tmp/zelt-memo-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern)) std::abort();
-    t.dir = pattern;
-    const int variants[4] = {kDBase3, kDBase4, kFoxPro, kVisualFoxPro};
-    for (int i = 0; i < 4; ++i) {
-      std::string path = t.dir + "/t" + std::to_string(i) + ".dbf";
-      std::vector<FieldDescriptor> fields = {MakeFieldDescriptor("NOTES", 'M', 10)};
-      if (!CreateTableFile(path, fields, variants[i], 64, true)) std::abort();
-      t.table[i] = OpenTableFile(path);
-      if (!t.table[i] || !AppendRecord(*t.table[i], true)) std::abort();
-    }
-    return t;
-  }();
-  return tables;
+  static Tables t;
+  if (!t.dir.empty()) return t;
+  char pattern[] = "/tmp/zelt-memo-fuzz-XXXXXX";
+  if (!::mkdtemp(pattern)) std::abort();
+  t.dir = pattern;
+  const int variants[4] = {kDBase3, kDBase4, kFoxPro, kVisualFoxPro};
+  for (int i = 0; i < 4; ++i) {
+    std::string path = t.dir + "/t" + std::to_string(i) + ".dbf";
+    std::vector<FieldDescriptor> fields = {MakeFieldDescriptor("NOTES", 'M', 10)};
+    if (!CreateTableFile(path, fields, variants[i], 64, true)) std::abort();
+    t.table[i] = OpenTableFile(path);
+    if (!t.table[i] || !AppendRecord(*t.table[i], true)) std::abort();
+  }
+  return t;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
