@@ -90,15 +90,15 @@ int PackRecords(OpenTable& table) {
   std::vector<uint8_t> out(perChunk * length);
   size_t pending = 0;  // records waiting in `out`
   uint32_t w = 0;      // next write position
-  uint32_t flushed = 0;
+  uint32_t pendingAt = 0;  // where the first record in `out` goes
 
   auto flush = [&]() {
     if (pending == 0) return true;
     MakeBackup(table, false);
     size_t bytes = pending * length;
-    if (WriteAt(table.tableFile, out.data(), bytes, PhysicalRecordOffset(table, flushed)) != ssize_t(bytes))
+    if (WriteAt(table.tableFile, out.data(), bytes, PhysicalRecordOffset(table, pendingAt)) != ssize_t(bytes))
       return false;
-    flushed += uint32_t(pending);
+    pendingAt += uint32_t(pending);
     pending = 0;
     return true;
   };
@@ -114,7 +114,7 @@ int PackRecords(OpenTable& table) {
       if (table.afterReadRecord) table.afterReadRecord(table);
       if (table.recordBuffer[0] == kDeletedMark) continue;
       if (r != w) {
-        if (pending == 0) flushed = w;
+        if (pending == 0) pendingAt = w;
         if (table.beforeWriteRecord) table.beforeWriteRecord(table);
         std::memcpy(out.data() + pending * length, table.recordBuffer.data(), length);
         if (++pending == perChunk && !flush()) return 0;
