@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include "app/app_state.h"
 #include "app/header_question.h"
@@ -15,6 +14,7 @@
 #include "browse/redraw_flags.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
+#include "table/backup.h"
 #include "table/field_value.h"
 #include "table/header_repair.h"
 #include "table/records.h"
@@ -57,16 +57,6 @@ OpenTable* CurrentTable() {
   return app.slots[size_t(app.currentSlot)].get();
 }
 
-std::string TemporaryBackupPath(const std::string& tablePath) {
-  const char* dir = std::getenv("TEMP");
-  if (!dir || !*dir) dir = std::getenv("TMP");
-  if (!dir || !*dir) dir = "/tmp";
-  std::string path = dir;
-  if (path.back() != '/') path += '/';
-  size_t slash = tablePath.rfind('/');
-  return path + (slash == std::string::npos ? tablePath : tablePath.substr(slash + 1));
-}
-
 void GuessHeaderAnsi(const OpenTable& table) {
   int ansi = 0, oem = 0;
   for (int i = 0; i < table.fieldCount; ++i) {
@@ -94,7 +84,7 @@ int OpenTableSlot(const std::string& path) {
   table->computedColumns = std::make_unique<ColumnTable>();
   for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
   LoadDictionaryAliases(*table);
-  table->aliasPath = SiblingPath(table->tablePath, ".hdr");
+  AliasPathOf(*table);
   LoadAliases(*table);
   table->useAliases = options.aliases;
   table->ignoreCase = options.filterIgnoreCase;

@@ -29,7 +29,5 @@ void PreviousTable();
 
 // Sets headerAnsi (and its key-bar label) from the code page the field titles look like.
 void GuessHeaderAnsi(const OpenTable& table);
-// The backup path in the temporary directory: $TEMP, else $TMP, else /tmp, plus the table's name.
-std::string TemporaryBackupPath(const std::string& tablePath);
 
 }  // namespace zelt

@@ -1,5 +1,6 @@
-// Memo files: reading a memo's text, writing a new memo, a memo file's block size. The
-// dBase III and dBase IV .dbt and the FoxPro .fpt layouts; creating one is in table_file.h.
+// Memo files: reading a memo's text, writing a new memo, a memo file's block size and the
+// memo pack. The dBase III and dBase IV .dbt and the FoxPro .fpt layouts; creating an empty
+// memo file is CreateMemoFile in table_file.h.
 #pragma once
 
 #include <optional>
@@ -9,11 +10,22 @@
 
 namespace zelt {
 
-// Text of the memo whose block number field i of recordBuffer holds, or none.
+// Text of the memo whose block number field i of recordBuffer holds, or none. The text
+// ends at the first NUL byte (and, in dBase III files, at the first 0x1A).
 std::optional<std::string> ReadMemo(OpenTable& table, int i);
-// Writes `text` as a new memo and stores its block number in field i of recordBuffer.
+// Writes `text` as a new memo at the end of the memo file and stores its block number in
+// field i of recordBuffer (the record itself is not written). 1 when stored, else 0.
 int WriteMemo(OpenTable& table, int i, const std::string& text);
 int MemoBlockSize(OpenTable& table);
 void ReleaseMemoCache(OpenTable& table);
+
+// The memo pack: the memo file is renamed to its temporary name (".dbt" -> ".~bt",
+// ".fpt" -> ".~pt"), a new one is created, and every memo still referenced by a record
+// is copied into it. 1 or 0, or kMemoPackSkipped when the memo file could not be renamed
+// (or the table has no memo access) and nothing was changed.
+constexpr int kMemoPackSkipped = -1;
+int PackMemoFile(OpenTable& table);
+// The temporary name of a memo file during the pack.
+std::string MemoPackTemporaryPath(const std::string& memoPath);
 
 }  // namespace zelt

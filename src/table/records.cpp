@@ -1,45 +1,225 @@
-// Record access and table maintenance. (Placeholder bodies: record reads and field
-// blanking work; everything that changes the file reports failure until implemented.)
+// Record access and table maintenance: rows mapped to records, record, mark and field
+// transfers with the cipher hooks, and the operations that change the shape of the file.
 #include "table/records.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 #include "table/file_io.h"
+#include "table/memo.h"
 #include "table/table_file.h"
 
 namespace zelt {
+
+namespace {
+
+bool MapsPresent(const OpenTable& table) { return table.hasFilterMap || table.hasSortMap; }
+
+// Operations that address physical records refuse to run while the view is remapped.
+bool PhysicalViewOnly(const OpenTable& table) { return !MapsPresent(table) && !table.reverseOrder; }
+
+// Entry `row` of a map holding `count` valid entries (the vector may be longer), or -1.
+int32_t MapThrough(const std::vector<int32_t>& map, int32_t count, int32_t row) {
+  return row >= 0 && row < count && size_t(row) < map.size() ? map[size_t(row)] : -1;
+}
+
+// Moves `length` bytes of the file from `from` to `to` through the transfer buffer. The
+// ranges may overlap: moving towards the end copies from the tail backwards, moving
+// towards the start copies front to back, so no byte is overwritten before it was read.
+bool MoveBytes(int fd, off_t from, off_t to, off_t length) {
+  if (length <= 0 || from == to) return true;
+  std::vector<uint8_t> buffer(size_t(std::min<off_t>(length, off_t(kMoveBufferSize))));
+  const off_t chunkMax = off_t(buffer.size());
+  for (off_t done = 0; done < length;) {
+    off_t chunk = std::min(chunkMax, length - done);
+    off_t at = to > from ? from + length - done - chunk : from + done;
+    if (ReadAt(fd, buffer.data(), size_t(chunk), at) != ssize_t(chunk)) return false;
+    if (WriteAt(fd, buffer.data(), size_t(chunk), at + (to - from)) != ssize_t(chunk)) return false;
+    done += chunk;
+  }
+  return true;
+}
+
+int WriteRecordAt(OpenTable& table, off_t at) {
+  if (at < 0) return 0;
+  MakeBackup(table, false);
+  if (table.beforeWriteRecord) table.beforeWriteRecord(table);
+  const size_t length = table.header.recordLength;
+  return WriteAt(table.tableFile, table.recordBuffer.data(), length, at) == ssize_t(length) ? 1 : 0;
+}
+
+// Offset of field i of a row, or -1.
+off_t FieldPosition(const OpenTable& table, int32_t row, int field) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, field);
+  off_t at = RecordPosition(table, row);
+  return d && at >= 0 ? at + d->Offset() : -1;
+}
+
+// Restores the view flags that maintenance clears while it addresses physical records.
+class PhysicalAddressing {
+ public:
+  explicit PhysicalAddressing(OpenTable& table, bool clearReverse)
+      : table_(table), useFilterMap_(table.useFilterMap), reverseOrder_(table.reverseOrder) {
+    table.useFilterMap = 0;
+    if (clearReverse) table.reverseOrder = 0;
+  }
+  ~PhysicalAddressing() {
+    table_.useFilterMap = useFilterMap_;
+    table_.reverseOrder = reverseOrder_;
+  }
+  PhysicalAddressing(const PhysicalAddressing&) = delete;
+  PhysicalAddressing& operator=(const PhysicalAddressing&) = delete;
+
+ private:
+  OpenTable& table_;
+  int32_t useFilterMap_;
+  int32_t reverseOrder_;
+};
+
+// The record part of the pack: live records slide down over the deleted ones. Records are
+// read and written in chunks of the transfer buffer, but each one still passes through
+// recordBuffer with the read hook and the write hook, exactly as a record-by-record
+// ReadRecord/WriteRecord would, so an encoded table stays consistently encoded.
+int PackRecords(OpenTable& table) {
+  const size_t length = table.header.recordLength;
+  const uint32_t count = table.header.recordCount;
+  const size_t perChunk = std::max<size_t>(1, kMoveBufferSize / length);
+  std::vector<uint8_t> in(perChunk * length);
+  std::vector<uint8_t> out(perChunk * length);
+  size_t pending = 0;  // records waiting in `out`
+  uint32_t w = 0;      // next write position
+  uint32_t pendingAt = 0;  // where the first record in `out` goes
+
+  auto flush = [&]() {
+    if (pending == 0) return true;
+    MakeBackup(table, false);
+    size_t bytes = pending * length;
+    if (WriteAt(table.tableFile, out.data(), bytes, PhysicalRecordOffset(table, pendingAt)) != ssize_t(bytes))
+      return false;
+    pendingAt += uint32_t(pending);
+    pending = 0;
+    return true;
+  };
+
+  for (uint32_t r = 0; r < count;) {
+    size_t n = std::min<size_t>(perChunk, count - r);
+    if (ReadAt(table.tableFile, in.data(), n * length, PhysicalRecordOffset(table, r)) != ssize_t(n * length)) {
+      flush();
+      return 0;
+    }
+    for (size_t k = 0; k < n; ++k, ++r) {
+      std::memcpy(table.recordBuffer.data(), in.data() + k * length, length);
+      if (table.afterReadRecord) table.afterReadRecord(table);
+      if (table.recordBuffer[0] == kDeletedMark) continue;
+      if (r != w) {
+        if (pending == 0) pendingAt = w;
+        if (table.beforeWriteRecord) table.beforeWriteRecord(table);
+        std::memcpy(out.data() + pending * length, table.recordBuffer.data(), length);
+        if (++pending == perChunk && !flush()) return 0;
+      }
+      ++w;
+    }
+  }
+  if (!flush()) return 0;
+  return w != count ? TruncateTable(table, int32_t(w)) : 1;
+}
+
+}  // namespace
 
 int32_t VisibleCount(const OpenTable& table) {
   return table.hasFilterMap ? table.filterCount : int32_t(table.header.recordCount);
 }
 
+off_t PhysicalRecordOffset(const OpenTable& table, int64_t n) {
+  return off_t(table.header.headerLength) + off_t(n) * table.header.recordLength;
+}
+
+// Rows outside the view (and maps pointing past the last record) have no position, so a
+// read or write can never land on the end byte or beyond it.
 off_t RecordPosition(const OpenTable& table, int32_t row) {
-  if (table.reverseOrder) row = std::max<int32_t>(0, VisibleCount(table) - 1 - row);
-  if (table.hasSortMap && row >= 0 && size_t(row) < table.sortMap.size()) row = table.sortMap[size_t(row)];
-  if (table.hasFilterMap && table.useFilterMap && row >= 0 && size_t(row) < table.filterMap.size())
-    row = table.filterMap[size_t(row)];
-  return off_t(table.header.headerLength) + off_t(row) * table.header.recordLength;
+  if (row < 0) return -1;
+  if (table.reverseOrder) {
+    int32_t visible = VisibleCount(table);
+    row = visible == 0 ? 0 : (row < visible ? visible - 1 - row : -1);
+  }
+  if (table.hasSortMap) row = MapThrough(table.sortMap, VisibleCount(table), row);
+  if (table.hasFilterMap && table.useFilterMap) row = MapThrough(table.filterMap, table.filterCount, row);
+  if (row < 0 || uint32_t(row) >= table.header.recordCount) return -1;
+  return PhysicalRecordOffset(table, row);
 }
 
 int ReadRecord(OpenTable& table, int32_t row) {
   off_t at = RecordPosition(table, row);
-  if (ReadAt(table.tableFile, table.recordBuffer.data(), table.header.recordLength, at) !=
-      ssize_t(table.header.recordLength))
-    return 0;
+  if (at < 0) return 0;
+  const size_t length = table.header.recordLength;
+  if (ReadAt(table.tableFile, table.recordBuffer.data(), length, at) != ssize_t(length)) return 0;
   if (table.afterReadRecord) table.afterReadRecord(table);
   return 1;
 }
 
-int WriteRecord(OpenTable&, int32_t) { return 0; }
-int WriteRecordAtPhysical(OpenTable&, int32_t) { return 0; }
-int ReadMark(OpenTable&, int32_t) { return 0; }
-int WriteMark(OpenTable&, int32_t) { return 0; }
-int ReadField(OpenTable&, int32_t, int) { return 0; }
-int WriteField(OpenTable&, int32_t, int) { return 0; }
-int MarkDeleted(OpenTable&, int32_t) { return 0; }
-int Unmark(OpenTable&, int32_t) { return 0; }
-int ToggleMark(OpenTable&, int32_t) { return 0; }
+int WriteRecord(OpenTable& table, int32_t row) { return WriteRecordAt(table, RecordPosition(table, row)); }
+
+int WriteRecordAtPhysical(OpenTable& table, int32_t n) {
+  return WriteRecordAt(table, n < 0 ? -1 : PhysicalRecordOffset(table, n));
+}
+
+int ReadMark(OpenTable& table, int32_t row) {
+  off_t at = RecordPosition(table, row);
+  if (at < 0 || ReadAt(table.tableFile, &table.deletionByte, 1, at) != 1) return 0;
+  if (table.afterReadMark) table.afterReadMark(table);
+  return 1;
+}
+
+int WriteMark(OpenTable& table, int32_t row) {
+  off_t at = RecordPosition(table, row);
+  if (at < 0) return 0;
+  MakeBackup(table, false);
+  if (table.beforeWriteMark) table.beforeWriteMark(table);
+  return WriteAt(table.tableFile, &table.deletionByte, 1, at) == 1 ? 1 : 0;
+}
+
+int ReadField(OpenTable& table, int32_t row, int field) {
+  off_t at = FieldPosition(table, row, field);
+  if (at < 0) return 0;
+  const size_t width = size_t(FieldWidth(table, field));
+  uint8_t* place = table.recordBuffer.data() + FieldOffset(table, field);
+  if (ReadAt(table.tableFile, place, width, at) != ssize_t(width)) return 0;
+  if (table.afterReadField) table.afterReadField(table, field);
+  return 1;
+}
+
+int WriteField(OpenTable& table, int32_t row, int field) {
+  off_t at = FieldPosition(table, row, field);
+  if (at < 0) return 0;
+  MakeBackup(table, false);
+  if (table.beforeWriteField) table.beforeWriteField(table, field);
+  const size_t width = size_t(FieldWidth(table, field));
+  const uint8_t* place = table.recordBuffer.data() + FieldOffset(table, field);
+  return WriteAt(table.tableFile, place, width, at) == ssize_t(width) ? 1 : 0;
+}
+
+// A mark that cannot be read is reported as a failure (the mark is not known to be set).
+int MarkDeleted(OpenTable& table, int32_t row) {
+  if (!ReadMark(table, row)) return 0;
+  if (table.deletionByte == kDeletedMark) return 1;
+  table.deletionByte = kDeletedMark;
+  return WriteMark(table, row);
+}
+
+int Unmark(OpenTable& table, int32_t row) {
+  if (!ReadMark(table, row)) return 0;
+  if (table.deletionByte != kDeletedMark) return 1;
+  table.deletionByte = kLiveMark;
+  return WriteMark(table, row);
+}
+
+int ToggleMark(OpenTable& table, int32_t row) {
+  if (!ReadMark(table, row)) return 0;
+  table.deletionByte = table.deletionByte == kDeletedMark ? kLiveMark : kDeletedMark;
+  return WriteMark(table, row);
+}
 
 void BlankField(OpenTable& table, int i) {
   const FieldDescriptor* d = FieldDescriptorOf(table, i);
@@ -58,16 +238,120 @@ void SetFieldRaw(OpenTable& table, int i, const char* text, size_t length) {
   std::memcpy(table.recordBuffer.data() + d->Offset(), text, std::min(size_t(FieldWidth(table, i)), length));
 }
 
-void CopyToClipboard(OpenTable&) {}
-void PasteFromClipboard(OpenTable&) {}
-int AppendRecord(OpenTable&, bool) { return 0; }
-int InsertRecord(OpenTable&, int32_t, bool) { return 0; }
-int DeleteRecordPhysically(OpenTable&, int32_t) { return 0; }
-int TruncateTable(OpenTable&, int32_t) { return 0; }
-int ZapTable(OpenTable&) { return 0; }
-int PackTable(OpenTable&, int) { return 0; }
-int WriteHeader(OpenTable&) { return 0; }
-int RefreshRecordCount(OpenTable&) { return 0; }
-int MakeBackup(OpenTable&, bool) { return 0; }
+void CopyToClipboard(OpenTable& table) {
+  const size_t length = table.header.recordLength;
+  table.clipRecord.assign(table.recordBuffer.begin(), table.recordBuffer.begin() + ptrdiff_t(length));
+}
+
+void PasteFromClipboard(OpenTable& table) {
+  if (table.clipRecord.empty()) return;
+  size_t length = std::min<size_t>(table.clipRecord.size(), table.header.recordLength);
+  std::copy_n(table.clipRecord.begin(), length, table.recordBuffer.begin());
+}
+
+// The new record comes last in the current view whether or not it matches the filter:
+// the sort map gains the new position in the filtered list, the filter map the new
+// physical record. The maps grow only once the record is on disk.
+int AppendRecord(OpenTable& table, bool blank) {
+  if (blank) BlankRecord(table);
+  const uint32_t n = table.header.recordCount;
+  if (n >= uint32_t(INT32_MAX)) return 0;
+  const int32_t visible = VisibleCount(table);
+  int written;
+  {
+    PhysicalAddressing physical(table, false);
+    written = WriteRecordAtPhysical(table, int32_t(n));
+  }
+  if (!written) return 0;
+  auto extend = [](std::vector<int32_t>& map, int32_t at, int32_t value) {
+    if (size_t(at) < map.size()) map[size_t(at)] = value;
+    else {
+      map.resize(size_t(at));
+      map.push_back(value);
+    }
+  };
+  if (table.hasSortMap) extend(table.sortMap, visible, visible);
+  if (table.hasFilterMap) {
+    extend(table.filterMap, table.filterCount, int32_t(n));
+    table.filterCount += 1;
+  }
+  table.header.recordCount = n + 1;
+  return WriteHeader(table);
+}
+
+// Inserting is refused while a filter or sort map exists: the maps would no longer
+// describe the file once the records behind the insertion point have moved.
+int InsertRecord(OpenTable& table, int32_t row, bool blank) {
+  const int64_t count = table.header.recordCount;
+  if (MapsPresent(table) || row < 0 || count >= INT32_MAX) return 0;
+  int64_t p = table.reverseOrder ? std::max<int64_t>(0, count - 1 - row) : row;
+  if (p > count) return 0;
+  MakeBackup(table, false);
+  const off_t start = PhysicalRecordOffset(table, p);
+  if (!MoveBytes(table.tableFile, start, start + table.header.recordLength, PhysicalRecordOffset(table, count) - start))
+    return 0;
+  if (blank) BlankRecord(table);
+  if (!WriteRecordAtPhysical(table, int32_t(p))) return 0;
+  table.header.recordCount = uint32_t(count + 1);
+  return WriteHeader(table);
+}
+
+int DeleteRecordPhysically(OpenTable& table, int32_t row) {
+  const int64_t count = table.header.recordCount;
+  if (!PhysicalViewOnly(table) || row < 0 || row >= count) return 0;
+  MakeBackup(table, false);
+  const off_t next = PhysicalRecordOffset(table, int64_t(row) + 1);
+  if (!MoveBytes(table.tableFile, next, next - table.header.recordLength, PhysicalRecordOffset(table, count) - next))
+    return 0;
+  return TruncateTable(table, int32_t(count - 1));
+}
+
+int TruncateTable(OpenTable& table, int32_t n) {
+  if (!PhysicalViewOnly(table) || n < 0 || uint32_t(n) > table.header.recordCount) return 0;
+  MakeBackup(table, false);
+  if (::ftruncate(table.tableFile, PhysicalRecordOffset(table, n)) != 0) return 0;
+  table.header.recordCount = uint32_t(n);
+  return WriteHeader(table);
+}
+
+int ZapTable(OpenTable& table) { return TruncateTable(table, 0); }
+
+int PackTable(OpenTable& table, int kind) {
+  if (MapsPresent(table) || kind < 0 || kind > 2) return 0;
+  PhysicalAddressing physical(table, true);
+  int result = 1;
+  if (kind == 0 || kind == 1) {
+    result = PackRecords(table);
+    if (!result) return 0;
+  }
+  if ((kind == 0 || kind == 2) && table.firstMemoField != -1) {
+    int memo = PackMemoFile(table);
+    if (memo != kMemoPackSkipped) result = memo;
+  }
+  return result;
+}
+
+int WriteHeader(OpenTable& table) {
+  StampHeaderDate(table.header);
+  uint8_t bytes[32];
+  table.header.Pack(bytes);
+  if (WriteAt(table.tableFile, bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return 0;
+  const uint8_t end = kEndOfFile;
+  WriteAt(table.tableFile, &end, 1, PhysicalRecordOffset(table, table.header.recordCount));
+  return 1;
+}
+
+int RefreshRecordCount(OpenTable& table) {
+  off_t size = FileSize(table.tableFile);
+  if (size < 0) return 0;
+  uint32_t records = 0;
+  if (size > off_t(table.header.headerLength)) {
+    uint64_t whole = uint64_t(size - table.header.headerLength) / table.header.recordLength;
+    records = whole > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(whole);
+  }
+  if (records == table.header.recordCount) return 0;
+  table.header.recordCount = records;
+  return 1;
+}
 
 }  // namespace zelt

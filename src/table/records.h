@@ -11,9 +11,15 @@
 
 namespace zelt {
 
+// Records are moved through a buffer of this size (insert, physical delete, pack).
+constexpr size_t kMoveBufferSize = 131072;
+
 int32_t VisibleCount(const OpenTable& table);
-// Byte offset of a logical row after reverse order, sort map and filter map.
+// Byte offset of a logical row after reverse order, sort map and filter map; -1 when the
+// row lies outside the view or maps to no existing record, so no transfer can go astray.
 off_t RecordPosition(const OpenTable& table, int32_t row);
+// Byte offset of physical record n (counted from 0), no mapping.
+off_t PhysicalRecordOffset(const OpenTable& table, int64_t n);
 int ReadRecord(OpenTable& table, int32_t row);
 int WriteRecord(OpenTable& table, int32_t row);
 int WriteRecordAtPhysical(OpenTable& table, int32_t n);
@@ -34,9 +40,12 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank);
 int DeleteRecordPhysically(OpenTable& table, int32_t row);
 int TruncateTable(OpenTable& table, int32_t n);
 int ZapTable(OpenTable& table);
+// kind 0: records and memo file, 1: records only, 2: memo file only.
 int PackTable(OpenTable& table, int kind);
 int WriteHeader(OpenTable& table);
 int RefreshRecordCount(OpenTable& table);
+// Copies the table file to bakPath before the first change after opening (or at once
+// with `force`). Implemented in backup.cpp.
 int MakeBackup(OpenTable& table, bool force);
 
 }  // namespace zelt

@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/list_file.h"
 #include "app/slots.h"
+#include "table/backup.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
 #include "support/browse_tables.h"

@@ -1,0 +1,191 @@
+// Backup copies made before the first change after opening, beside the table or in the
+// temporary directory, and the whole-file lock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "table/backup.h"
+#include "table/file_io.h"
+#include "table/header_repair.h"
+#include "table/lock.h"
+#include "table/records.h"
+#include "table/records_test_tables.h"
+
+namespace zelt {
+namespace {
+
+using namespace test;
+
+const std::vector<test::FieldSpec> kFields = {{"NAME", 'C', 6}};
+
+std::vector<std::string> Records() { return {" " + Pad("one", 6), " " + Pad("two", 6), " " + Pad("three", 6)}; }
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(Backup, MadeOnceBeforeTheFirstChangeOfEachOpening) {
+  test::TempDir dir;
+  std::string path = BuildTable(dir, "Data.DBF", kFields, Records());
+  std::vector<uint8_t> original = ReadFileBytes(path);
+  auto table = OpenTableFile(path);
+  ASSERT_TRUE(table);
+  table->bakEnabled = 1;
+  ASSERT_EQ(table->bakPath, dir.File("Data.BAK"));  // new siblings take the table's case
+  ASSERT_EQ(ReadRecord(*table, 0), 1);
+  EXPECT_FALSE(FileExists(table->bakPath));  // reading makes no backup
+  ASSERT_EQ(MarkDeleted(*table, 0), 1);
+  EXPECT_EQ(ReadFileBytes(table->bakPath), original);
+  EXPECT_EQ(table->bakDone, 1);
+
+  std::vector<uint8_t> afterFirst = ReadFileBytes(path);
+  ASSERT_EQ(AppendRecord(*table, true), 1);
+  ASSERT_EQ(DeleteRecordPhysically(*table, 1), 1);
+  EXPECT_EQ(ReadFileBytes(table->bakPath), original);  // still the table as opened
+
+  table = OpenTableFile(path);
+  table->bakEnabled = 1;
+  std::vector<uint8_t> reopened = ReadFileBytes(path);
+  ASSERT_EQ(InsertRecord(*table, 0, true), 1);
+  EXPECT_EQ(ReadFileBytes(table->bakPath), reopened);
+  EXPECT_NE(reopened, afterFirst);
+}
+
+TEST(Backup, EveryKindOfChangeMakesIt) {
+  using Change = std::function<int(OpenTable&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"record", [](OpenTable& t) { return WriteRecord(t, 0); }},
+      {"field", [](OpenTable& t) { return WriteField(t, 1, 0); }},
+      {"mark", [](OpenTable& t) { return ToggleMark(t, 2); }},
+      {"append", [](OpenTable& t) { return AppendRecord(t, true); }},
+      {"insert", [](OpenTable& t) { return InsertRecord(t, 1, true); }},
+      {"delete", [](OpenTable& t) { return DeleteRecordPhysically(t, 1); }},
+      {"truncate", [](OpenTable& t) { return TruncateTable(t, 1); }},
+      {"zap", [](OpenTable& t) { return ZapTable(t); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    test::TempDir dir;
+    std::string path = BuildTable(dir, "t.dbf", kFields, Records());
+    std::vector<uint8_t> original = ReadFileBytes(path);
+    auto table = OpenTableFile(path);
+    table->bakEnabled = 1;
+    ASSERT_EQ(change(*table), 1);
+    EXPECT_EQ(ReadFileBytes(dir.File("t.bak")), original);
+  }
+}
+
+TEST(Backup, HeaderWritesAndDisabledBackupsMakeNone) {
+  test::TempDir dir;
+  std::string path = BuildTable(dir, "t.dbf", kFields, Records());
+  auto table = OpenTableFile(path);
+  table->bakEnabled = 1;
+  ASSERT_EQ(WriteCorrectedHeader(*table), 1);
+  EXPECT_FALSE(FileExists(dir.File("t.bak")));
+  table->bakEnabled = 0;
+  ASSERT_EQ(ToggleMark(*table, 0), 1);
+  EXPECT_FALSE(FileExists(dir.File("t.bak")));
+  std::vector<uint8_t> now = ReadFileBytes(path);
+  ASSERT_EQ(MakeBackup(*table, true), 1);  // forced, whatever the option
+  EXPECT_EQ(ReadFileBytes(dir.File("t.bak")), now);
+}
+
+TEST(Backup, InTheTemporaryDirectory) {
+  test::TempDir dir, temp, tmp;
+  std::string path = BuildTable(dir, "Stock.dbf", kFields, Records());
+  {
+    ScopedEnv a("TEMP", temp.path().c_str()), b("TMP", tmp.path().c_str());
+    EXPECT_EQ(TemporaryBackupPath(path), temp.path() + "/Stock.dbf");
+  }
+  {
+    ScopedEnv a("TEMP", nullptr), b("TMP", (tmp.path() + "/").c_str());
+    EXPECT_EQ(TemporaryBackupPath(path), tmp.path() + "/Stock.dbf");
+  }
+  {
+    ScopedEnv a("TEMP", nullptr), b("TMP", nullptr);
+    EXPECT_EQ(TemporaryBackupPath(path), "/tmp/Stock.dbf");
+  }
+  EXPECT_EQ(TemporaryBackupPath("Stock.dbf"), "Stock.bak");
+
+  std::vector<uint8_t> original = ReadFileBytes(path);
+  auto table = OpenTableFile(path);
+  ScopedEnv a("TEMP", temp.path().c_str());
+  table->bakEnabled = 2;
+  table->bakPath = TemporaryBackupPath(table->tablePath);
+  ASSERT_EQ(WriteRecord(*table, 0), 1);
+  EXPECT_EQ(ReadFileBytes(temp.File("Stock.dbf")), original);
+  EXPECT_FALSE(FileExists(dir.File("Stock.bak")));
+}
+
+// A table that already lives where its backup would go must not be replaced by the copy.
+TEST(Backup, NeverReplacesTheTableItself) {
+  test::TempDir dir;
+  std::string path = BuildTable(dir, "t.dbf", kFields, Records());
+  auto table = OpenTableFile(path);
+  ScopedEnv a("TEMP", dir.path().c_str());
+  table->bakEnabled = 2;
+  table->bakPath = TemporaryBackupPath(table->tablePath);
+  ASSERT_EQ(table->bakPath, path);
+  EXPECT_EQ(MakeBackup(*table, false), 0);
+  ASSERT_EQ(AppendRecord(*table, true), 1);
+  table = OpenTableFile(path);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->header.recordCount, 4u);
+  EXPECT_EQ(table->headerErrors, 0u);
+}
+
+TEST(Lock, TakesAndReleasesAWriteLockOverTheWholeFile) {
+  test::TempDir dir;
+  std::string path = BuildTable(dir, "t.dbf", kFields, Records());
+  auto table = OpenTableFile(path);
+  auto other = OpenTableFile(path);
+  EXPECT_STREQ(LockKeyLabel(*table), "Lock  ");
+  ASSERT_EQ(ToggleLock(*table), kLockTaken);
+  EXPECT_EQ(table->locked, 1);
+  EXPECT_STREQ(LockKeyLabel(*table), "Unlock");
+
+  // Another opening of the file sees the byte range 0..0xFFFFFFFE as locked.
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = 0xFFFFFFFE;
+  probe.l_len = 1;
+  ASSERT_EQ(::fcntl(other->tableFile, F_OFD_GETLK, &probe), 0);
+  EXPECT_EQ(probe.l_type, F_WRLCK);
+  EXPECT_EQ(probe.l_start, 0);
+  EXPECT_EQ(probe.l_len, 0xFFFFFFFF);
+  int result = ToggleLock(*other);
+  EXPECT_EQ(result, kCannotLock);
+  EXPECT_STREQ(LockResultMessage(result), "Cannot lock database.");
+  EXPECT_EQ(other->locked, 0);
+
+  // Closing an unrelated descriptor of the same file keeps the lock.
+  ::close(::open(path.c_str(), O_RDONLY));
+  EXPECT_EQ(ToggleLock(*other), kCannotLock);
+
+  ASSERT_EQ(ToggleLock(*table), kLockReleased);
+  EXPECT_EQ(table->locked, 0);
+  EXPECT_EQ(LockResultMessage(kLockReleased), nullptr);
+  EXPECT_STREQ(LockResultMessage(kCannotUnlock), "Cannot unlock database.");
+  EXPECT_EQ(ToggleLock(*other), kLockTaken);
+}
+
+}  // namespace
+}  // namespace zelt
