@@ -4,6 +4,7 @@
 
 #include "app/main_loop.h"
 #include "app/slots.h"
+#include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/movement.h"
 
@@ -28,12 +29,16 @@ void PreviousTableKey(OpenTable&) { PreviousTable(); }
 constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
     {0x0F09, TabKey},            // Tab
+    {0x1312, RefreshTable},      // Ctrl+R
+    {0x2004, ToggleHideDeleted}, // Ctrl+D
+    {0x3002, BackupNow},         // Ctrl+B
     {0x9409, PreviousTableKey},  // Ctrl+Shift+Tab
 };
 
 constexpr CommandKey kCommandKeys[] = {
     {0x0F, ShiftTabKey},          // Shift+Tab
     {0x1E, ToggleAliases},        // Alt+A
+    {0x1F, DropOrder},            // Alt+S
     {0x3C, ToggleView},           // F2
     {0x44, QuitKey},              // F10
     {0x47, FirstColumn},          // Home
@@ -45,11 +50,14 @@ constexpr CommandKey kCommandKeys[] = {
     {0x50, DownKey},              // Down
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
+    {0x5C, SaveSetup},            // Shift+F9
+    {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End
     {0x76, PageBottom},           // Ctrl+PgDn
     {0x77, FirstRecord},          // Ctrl+Home
+    {0x78, ShowAllRecords},       // Alt+1
     {0x84, PageTop},              // Ctrl+PgUp
     {0x86, ToggleTableText},      // F12
     {0x88, ToggleTitleCodePage},  // Shift+F12

@@ -17,6 +17,7 @@
 #include "table/backup.h"
 #include "table/field_value.h"
 #include "table/header_repair.h"
+#include "table/lock.h"
 #include "table/records.h"
 #include "table/table_file.h"
 #include "ui/message_box.h"
@@ -132,6 +133,7 @@ void SwitchTable(int index) {
   app.currentSlot = index;
   OpenTable& table = *app.slots[size_t(index)];
   app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
+  app.keyBarLabels.text[kLabelLock] = LockKeyLabel(table);  // the lock belongs to each table
   GuessHeaderAnsi(table);
   app.redrawFlags |= kRedrawFrame;
   EndBlockAndSelection();
