@@ -6,7 +6,10 @@
 
 #include "app/app_state.h"
 #include "app/slots.h"
+#include "app/table_commands.h"
 #include "browse/redraw_flags.h"
+#include "browse/movement.h"
+#include "table/filter.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -31,6 +34,26 @@ void ClearSelection() {
 bool IsRowSelected(int32_t row) {
   const auto& list = App().selectionList;
   return !list.empty() && std::binary_search(list.begin(), list.end(), row);
+}
+
+void ShowSelectedOnly(OpenTable& table) {
+  AppState& app = App();
+  std::vector<int32_t> records;
+  records.reserve(app.selectionList.size());
+  for (int32_t row : app.selectionList) {
+    off_t at = RecordPosition(table, row);
+    if (at < 0) continue;  // a marked row beyond the view shows no record
+    records.push_back(int32_t((at - off_t(table.header.headerLength)) / table.header.recordLength));
+  }
+  DropFilterMaps(table);
+  table.filterCount = int32_t(records.size());
+  table.filterMap = std::move(records);
+  table.hasFilterMap = true;
+  app.selectionList.clear();
+  for (int32_t row = 0; row < table.filterCount; ++row) app.selectionList.push_back(row);
+  app.redrawFlags |= kRedrawRows;
+  FirstRecord(table);
+  KeepCursorInView(table);
 }
 
 void ToggleBlock() {

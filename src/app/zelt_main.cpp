@@ -13,6 +13,7 @@
 #include "app/slots.h"
 #include "app/startup.h"
 #include "console/code_page.h"
+#include "table/header_repair.h"
 #include "table/table_file.h"
 
 namespace zelt {
@@ -54,7 +55,7 @@ int ZeltMain(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   } else {
-    CommandLineResult parsed = ParseCommandLine(argc, argv, app);
+    CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderInBatch);
     if (parsed.batchFinished) return 0;
     name = parsed.tableName;
   }

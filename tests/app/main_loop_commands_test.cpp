@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/main_loop.h"
+#include "app/selection.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
 #include "browse/view_harness.h"
@@ -178,6 +179,22 @@ TEST_F(TableCommands, ShiftF9WritesTheOptions) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("StartMode=1"), std::string::npos);
+}
+
+TEST_F(TableCommands, ShowSelectedOnlyKeepsTheMarkedRecordsMarked) {
+  OpenTable& t = SixRecords();
+  t.currentRow = 5;
+  t.topRow = 3;
+  App().selectionList = {1, 3};
+  ShowSelectedOnly(t);
+  EXPECT_EQ(VisibleCount(t), 2);
+  EXPECT_EQ(t.filterMap, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(App().selectionList, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(t.currentRow, 0);
+  EXPECT_EQ(t.topRow, 0);
+  App().selectionList.clear();
+  ShowSelectedOnly(t);  // nothing marked: an empty view
+  EXPECT_EQ(VisibleCount(t), 0);
 }
 
 }  // namespace

@@ -49,6 +49,36 @@ TEST_F(Startup, ContinuingBrowsesTheTableAsCorrectedInMemory) {
   EXPECT_EQ(bytes[4], 5);  // nothing was written
 }
 
+TEST_F(Startup, AutoCorrectWritesTheHeaderWithoutAsking) {
+  App().autoCorrectMode = 1;
+  Open(Damaged());
+  backend().PushKey(kEsc);
+  EXPECT_EQ(RunBrowseSession(), 0);
+  EXPECT_EQ(test::ReadFileBytes(dir_.File("damaged.dbf"))[4], 2);
+}
+
+TEST_F(Startup, OpeningByNameLaterAsksAndApplies) {
+  Open(test::WriteNumberedTable(dir_.File("first.dbf"), 2));
+  App().options.startMode = 1;
+  bool told = false;
+  KeyServices().showHelp = [&](int context, const IdleRoutine&) {
+    told = context == 100 && test::FindText("Cannot open file").found();
+  };
+  backend().PushKeys({kF1, kEnter});
+  OpenTableByName(dir_.File("missing.dbf"));
+  EXPECT_TRUE(told);
+  EXPECT_EQ(App().lastSlot, 0);
+
+  backend().PushKeys({kRight, kEnter});  // "Continue" for the damaged header
+  OpenTableByName(Damaged());
+  EXPECT_EQ(App().currentSlot, 1);
+  EXPECT_EQ(CurrentTable()->formView, 1);
+  EXPECT_EQ(CurrentTable()->dateFormat, App().options.dateFormat);
+  OpenTableByName(dir_.File("first.dbf"));  // already open: it becomes current
+  EXPECT_EQ(App().currentSlot, 0);
+  EXPECT_EQ(App().lastSlot, 1);
+}
+
 TEST_F(Startup, ReviewSwitchesSetTheOrder) {
   struct Case {
     int reviewOrder;
