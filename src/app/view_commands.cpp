@@ -47,6 +47,7 @@ void ToggleAliases(OpenTable& table) {
   table.useAliases = !table.useAliases;
   FillSpaces(0, 0, App().columns, App().colors.Status1);
   DrawTitle();
+  App().lastClockSecond = -1;
   AdjustAfterLayout(table);
   App().redrawFlags |= kRedrawView;
 }

@@ -21,6 +21,7 @@ void DrawFrame() {
   DrawBox(0, 1, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.Double, 0);
   if (h == 4) DrawBox(0, app.rows - 2 - h, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.HexWindow, 0);
   DrawTitle();
+  app.lastClockSecond = -1;  // row 0 was cleared: the idle routine puts the clock back at once
   app.lastShiftState = -1;
   DrawKeyBar(0, 0);
   Console().rightMargin = 1;

@@ -6,6 +6,7 @@
 #include "app/slots.h"
 #include "browse/key_bar_labels.h"
 #include "browse/view_harness.h"
+#include "console/keyboard.h"
 
 namespace zelt {
 namespace {
@@ -113,6 +114,32 @@ TEST_F(MainLoop, CtrlTabAndCtrlShiftTabStepThroughTheTables) {
   HandleKey(kCtrlShiftTab);
   HandleKey(kCtrlShiftTab);
   EXPECT_EQ(App().currentSlot, 2);
+}
+
+TEST_F(MainLoop, KeyBarFollowsCtrlWithoutAKeyBeingPressed) {
+  Numbered(3);
+  std::vector<std::string> bars;
+  KeyServices().showHelp = [&](int, const IdleRoutine&) { bars.push_back(test::RowText(24, 0, 24)); };
+  backend().PushModifiers(kModCtrl);
+  backend().PushIdle();
+  backend().PushKey(0x3B00, kModCtrl);  // F1 while Ctrl is held: a look at the bar
+  backend().PushModifiers(0);
+  backend().PushIdle();
+  backend().PushKey(0x3B00, 0);
+  backend().PushKey(kEsc);
+  RunMainLoop();
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0], " 1Lock   2Sum    3Create");
+  EXPECT_EQ(bars[1], " 1Help   2Fields 3Load  ");
+}
+
+TEST_F(MainLoop, ClockRunsInTheStatusLine) {
+  Numbered(3);
+  backend().PushKey(kEsc);
+  RunMainLoop();
+  EXPECT_EQ(test::CharAt(73, 0), 0xB3);
+  std::string clock = test::RowText(0, 74, 5);
+  EXPECT_TRUE(clock[2] == ':' || clock[2] == ' ') << clock;
 }
 
 }  // namespace
