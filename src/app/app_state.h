@@ -54,7 +54,9 @@ struct AppState {
   int quitRequested = 0;
 
   // --- filter and order ---
-  int32_t rememberedRecord = -1;
+  // Physical record to return to after the maps change; -1 skips the next return once
+  // (set by a refresh). It starts at 0 so the first filter or sort keeps the position.
+  int32_t rememberedRecord = 0;
 
   // --- configuration (zelt.ini): options, translation tables, frames, dialog defaults ---
   ConfigOptions options;

@@ -1,0 +1,29 @@
+// Conditions: one comparison of a left and a right text (numeric when a numeric field is
+// named), and compound conditions joined by & and | with parentheses, tested on a record.
+#pragma once
+
+#include <string_view>
+
+#include "table/open_table.h"
+
+namespace zelt {
+
+// The condition that stands for every record: only hideDeleted decides. It cannot be typed
+// (it starts with a control character).
+inline constexpr std::string_view kAllRecords{"\x01*ALL RECORDS*"};
+
+// Longest compound condition text the work area holds; a longer one matches no record.
+constexpr size_t kMaxConditionLength = 1023;
+
+// One comparison against the record in recordBuffer: '1' true, '0' false.
+char EvaluateCondition(OpenTable& table, std::string_view condition);
+
+// A compound condition against the record in recordBuffer. During a filter run (filterWork
+// present) the analysis of the condition text is made once and kept in the work area.
+bool MatchRecord(OpenTable& table, std::string_view condition);
+
+// The work area of a filter run: allocated when the run starts, freed when it ends.
+void AllocateConditionWorkArea(OpenTable& table);
+void FreeConditionWorkArea(OpenTable& table);
+
+}  // namespace zelt

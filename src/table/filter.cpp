@@ -1,0 +1,184 @@
+// Filter runs and cursor keeping. A run evaluates the condition once per visible record in
+// file order and collects the physical numbers that pass, so the map is always ascending,
+// whichever direction the view runs.
+#include "table/filter.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "expr/condition.h"
+#include "table/file_io.h"
+#include "table/records.h"
+#include "table/sort.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr size_t kScanBlockBytes = 1 << 20;
+
+}  // namespace
+
+VisibleRecordScan::VisibleRecordScan(OpenTable& table)
+    : table_(table), mapped_(table.hasFilterMap && table.useFilterMap), count_(VisibleCount(table)) {
+  if (mapped_) count_ = std::min<int32_t>(count_, int32_t(table.filterMap.size()));
+}
+
+int32_t VisibleRecordScan::Physical(int32_t position) const {
+  return mapped_ ? table_.filterMap[size_t(position)] : position;
+}
+
+bool VisibleRecordScan::Load(int32_t position) {
+  const size_t length = table_.header.recordLength;
+  if (position < 0 || position >= count_ || length == 0) return false;
+  const int64_t record = Physical(position);
+  if (record < 0) return false;
+  if (record < first_ || record >= first_ + loaded_) {
+    // Read from this record up to the last visible record that fits in one block.
+    const int64_t span = std::max<int64_t>(1, int64_t(kScanBlockBytes / length));
+    int64_t last = record;
+    if (mapped_) {
+      for (int32_t p = position + 1; p < count_; ++p) {
+        int64_t r = Physical(p);
+        if (r <= last || r >= record + span) break;
+        last = r;
+      }
+    } else {
+      last = std::min<int64_t>(record + span, count_) - 1;
+    }
+    size_t bytes = size_t(last - record + 1) * length;
+    if (block_.size() < bytes) block_.resize(bytes);
+    ssize_t got = ReadAt(table_.tableFile, block_.data(), bytes,
+                         off_t(table_.header.headerLength) + off_t(record) * off_t(length));
+    first_ = record;
+    loaded_ = got > 0 ? int64_t(size_t(got) / length) : 0;
+    if (loaded_ == 0) return false;
+  }
+  std::copy_n(block_.data() + size_t(record - first_) * length, length, table_.recordBuffer.data());
+  if (table_.afterReadRecord) table_.afterReadRecord(table_);
+  return true;
+}
+
+int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress) {
+  const bool allRecords = condition && *condition == kAllRecords;
+  if (condition && !allRecords) {
+    if (!table.filterText.empty()) {
+      std::string combined;
+      combined.reserve(table.filterText.size() + condition->size() + 5);
+      combined.append("(").append(table.filterText).append(")&(").append(*condition).append(")");
+      table.filterText.swap(combined);
+    } else {
+      table.filterText.assign(*condition);
+    }
+  }
+  if (!allRecords && table.filterText.empty()) return VisibleCount(table);
+
+  DropSortOrder(table);  // an order is over the old list; it has to be made again
+  VisibleRecordScan scan(table);
+  std::vector<int32_t> passed;
+  passed.reserve(size_t(scan.count()));
+  AllocateConditionWorkArea(table);
+  const std::string_view text = allRecords ? kAllRecords : std::string_view(table.filterText);
+  for (int32_t position = 0; position < scan.count(); ++position) {
+    // A record that cannot be read whole does not pass.
+    if (scan.Load(position) && MatchRecord(table, text)) passed.push_back(scan.Physical(position));
+    if (progress && progress()) {
+      FreeConditionWorkArea(table);
+      table.filterMap = {};
+      table.hasFilterMap = false;
+      table.filterCount = 0;
+      return 0;
+    }
+  }
+  FreeConditionWorkArea(table);
+  passed.shrink_to_fit();
+  table.filterMap = std::move(passed);
+  table.hasFilterMap = true;
+  table.filterCount = int32_t(table.filterMap.size());
+  return table.filterCount;
+}
+
+void DropFilterMaps(OpenTable& table) {
+  DropSortOrder(table);
+  table.filterMap = {};
+  table.hasFilterMap = false;
+  table.filterCount = 0;
+}
+
+void ClearFilter(OpenTable& table) {
+  DropFilterMaps(table);
+  table.filterText = {};
+}
+
+namespace {
+
+OpenTable* CurrentTable() {
+  AppState& app = App();
+  if (app.currentSlot < 0 || app.currentSlot >= kMaxSlots) return nullptr;
+  return app.slots[size_t(app.currentSlot)].get();
+}
+
+// Physical record shown at a list position (after the sort map, then the filter map).
+int32_t ListRecord(const OpenTable& table, int32_t position) {
+  if (table.hasSortMap) {
+    if (position < 0 || size_t(position) >= table.sortMap.size()) return -1;
+    position = table.sortMap[size_t(position)];
+  }
+  if (table.hasFilterMap) {
+    if (position < 0 || size_t(position) >= table.filterMap.size()) return -1;
+    position = table.filterMap[size_t(position)];
+  }
+  return position;
+}
+
+}  // namespace
+
+void RememberCurrentRecord(OpenTable& table) {
+  AppState& app = App();
+  const int32_t visible = VisibleCount(table);
+  if (visible == 0) {
+    app.rememberedRecord = -1;
+    return;
+  }
+  if (app.rememberedRecord == -1) return;  // a refresh asked not to keep the position once
+  // The view row is turned into a list position first, so a reversed view remembers the
+  // record it actually shows.
+  int32_t row = std::clamp(table.currentRow, 0, visible - 1);
+  if (table.reverseOrder) row = visible - 1 - row;
+  app.rememberedRecord = ListRecord(table, row);
+}
+
+void RestoreCurrentRecord(OpenTable& table) {
+  AppState& app = App();
+  const int32_t record = app.rememberedRecord;
+  if (!app.options.dontKeepPos && record >= 0) {
+    const int32_t visible = VisibleCount(table);
+    int32_t found = -1;
+    if (table.hasSortMap || table.hasFilterMap) {
+      for (int32_t p = 0; p < visible; ++p) {
+        if (ListRecord(table, p) == record) {
+          found = p;
+          break;
+        }
+      }
+    } else if (record < visible) {
+      found = record;
+    }
+    if (found >= 0) {
+      if (table.reverseOrder) found = visible - 1 - found;
+      table.currentRow = found;
+      table.topRow = std::max(0, found - app.rows / 2);  // the row is shown mid-screen
+    }
+  }
+  app.rememberedRecord = 0;
+}
+
+void RememberCurrentRecord() {
+  if (OpenTable* table = CurrentTable()) RememberCurrentRecord(*table);
+}
+
+void RestoreCurrentRecord() {
+  if (OpenTable* table = CurrentTable()) RestoreCurrentRecord(*table);
+}
+
+}  // namespace zelt

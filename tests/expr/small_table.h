@@ -1,0 +1,48 @@
+// Test helper: a small table written byte by byte and opened, for expression, filter and
+// sort tests. Numeric texts are given as they stand in the record (right-aligned).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/table_bytes.h"
+#include "support/temp_dir.h"
+#include "table/column_table.h"
+#include "table/open_table.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt::test {
+
+// `marks` holds one deletion mark per row ('*' deleted); missing marks are blanks.
+inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::vector<FieldSpec>& fields,
+                                                 const std::vector<std::vector<std::string>>& rows,
+                                                 const std::string& marks = "") {
+  TableSpec spec;
+  spec.fields = fields;
+  std::vector<int> widths;
+  for (const FieldSpec& f : fields) widths.push_back(f.width);
+  for (size_t r = 0; r < rows.size(); ++r) spec.records.push_back(Record(rows[r], widths, r < marks.size() ? marks[r] : ' '));
+  auto table = OpenTableFile(WriteTable(dir.File("t.dbf"), spec));
+  if (table) {
+    table->computedColumns = std::make_unique<ColumnTable>();
+    for (ColumnEntry& e : table->computedColumns->entries) e.visible = 1;
+  }
+  return table;
+}
+
+// Right-aligns a number's text in `width` characters, as numeric fields store it.
+inline std::string Right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// Physical record numbers in the order the view shows them.
+inline std::vector<int32_t> ViewOrder(OpenTable& table) {
+  std::vector<int32_t> order;
+  for (int32_t row = 0; row < VisibleCount(table); ++row)
+    order.push_back(int32_t((RecordPosition(table, row) - table.header.headerLength) / table.header.recordLength));
+  return order;
+}
+
+}  // namespace zelt::test
