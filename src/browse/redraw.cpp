@@ -10,6 +10,7 @@
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
 #include "browse/status_line.h"
+#include "table/records.h"
 
 namespace zelt {
 
@@ -51,8 +52,10 @@ void RedrawFrameAndView(OpenTable* table) {
 
 void RedrawView(OpenTable& table) {
   AppState& app = App();
-  const uint16_t flags = app.redrawFlags;
+  uint16_t flags = app.redrawFlags;
   if (flags == 0) return;
+  // An empty view draws no rows at all: what the last records left there must go.
+  if (VisibleCount(table) == 0 && flags != kRedrawEditorOnly) flags |= kRedrawView;
   const int h = app.hexPaneRows;
   if (flags & kRedrawClear) {
     for (int y = 2, last = LastAreaRow(); y <= last; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Frame);

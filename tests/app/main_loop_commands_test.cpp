@@ -69,7 +69,12 @@ TEST_F(TableCommands, HidingEveryRecordLeavesTheCursorOnRowZero) {
   std::vector<test::TestRecord> records(3, test::TestRecord{{"x", "1"}, true});
   OpenTable& t = Open(test::WriteTestTable(dir_.File("dead.dbf"), {{"NAME", 'C', 10}, {"NUM", 'N', 5}}, records));
   t.currentRow = 2;
+  DrawAll();
+  ASSERT_EQ(test::RowText(4, 1, 3), "*\xB3x");
   HandleKey(kCtrlD);
+  Redraw();
+  EXPECT_EQ(test::RowText(4, 1, 78), std::string(78, ' '));  // the hidden rows are gone
+  EXPECT_EQ(test::RowText(2, 1, 6), "* NAME");
   EXPECT_EQ(VisibleCount(t), 0);
   EXPECT_EQ(t.currentRow, 0);
   EXPECT_EQ(t.topRow, 0);
