@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "table/field_value.h"
 #include "table/file_io.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -42,18 +43,12 @@ constexpr uint32_t kFoxProObject = 2;
 
 uint64_t DivideRoundingUp(uint64_t value, uint64_t divisor) { return value / divisor + (value % divisor != 0); }
 
-// Block number held in field i of recordBuffer: a little-endian 32-bit integer in fields
-// whose 16-bit width is 4, otherwise decimal text truncated toward zero. 0 = no memo.
+// Block number of field i of recordBuffer as memo access uses it: anything below 1 (a
+// damaged or negative pointer) is no memo, and huge values are capped far beyond any file.
 int64_t BlockNumberOf(const OpenTable& table, int i) {
-  const FieldDescriptor* d = FieldDescriptorOf(table, i);
-  if (!d) return 0;
-  const uint8_t* place = table.recordBuffer.data() + d->Offset();
-  if (d->Width16() == 4) return GetLE32(place);
-  std::string text(reinterpret_cast<const char*>(place), size_t(FieldWidth(table, i)));
-  double value = std::strtod(text.c_str(), nullptr);
-  if (!(value >= 1)) return 0;                 // also NaN
-  if (value > 1e15) return int64_t(1e15);      // far beyond any memo file
-  return int64_t(value);
+  int64_t n = MemoBlockNumber(table, i);
+  if (n < 1) return 0;
+  return std::min<int64_t>(n, int64_t(1e15));
 }
 
 // Stores block number n in field i the way BlockNumberOf reads it; 0 when it does not fit.
