@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "table/date_calendar.h"
+#include "support/temp_dir.h"
 #include "table/field_value.h"
+#include "table/memo.h"
 #include "table/records.h"
 #include "table/table_file.h"
 
@@ -499,6 +501,33 @@ TEST(FieldText, SampleTablesWrittenByOtherPrograms) {
     int i = FieldIndexByName(*table, c.field);
     ASSERT_GE(i, 0);
     EXPECT_STREQ(FieldText(*table, i), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zelt
+
+namespace zelt {
+namespace {
+
+// Storing into a memo field writes a new memo and puts its block number into the field, in
+// the pointer form of each layout; the memo reads back as typed.
+TEST(StoreFieldValue, MemoFieldWritesTheTextAndItsBlockNumber) {
+  for (int variant : {kDBase3, kDBase4, kFoxPro, kVisualFoxPro}) {
+    SCOPED_TRACE(variant);
+    test::TempDir dir;
+    std::vector<FieldDescriptor> fields = {MakeFieldDescriptor("NAME", 'C', 8), MakeFieldDescriptor("NOTES", 'M', 10)};
+    ASSERT_EQ(CreateTableFile(dir.File("t.dbf"), fields, variant, 64, true), 1);
+    auto table = OpenTableFile(dir.File("t.dbf"));
+    ASSERT_TRUE(table);
+    BlankRecord(*table);
+    EXPECT_STREQ(FieldText(*table, 1), "Empty memo");
+    StoreFieldValue(*table, 1, "first line\r\nsecond line", 0);
+    EXPECT_GT(MemoBlockNumber(*table, 1), 0);
+    EXPECT_STREQ(FieldText(*table, 1), "Full memo ");
+    std::optional<std::string> back = ReadMemo(*table, 1);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, "first line\r\nsecond line");
   }
 }
 
