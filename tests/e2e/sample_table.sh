@@ -32,4 +32,13 @@ if [ $((size % 512)) -ne 0 ] || [ $((next * 512)) -ne "$size" ]; then
   echo "FAIL: memo file of $size bytes with next free block $next"
   exit 1
 fi
+# The committed sample is exactly what its generator makes (when the generator is built).
+if [ -x "$bin/bench/make_sample" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  "$bin/bench/make_sample" "$work/sample.dbf" >/dev/null || { echo "FAIL: make_sample failed"; exit 1; }
+  for ext in dbf dbt; do
+    cmp -s "$work/sample.$ext" "${sample%.dbf}.$ext" || { echo "FAIL: sample.$ext differs from make_sample's"; exit 1; }
+  done
+fi
 echo "sample table ok"
