@@ -42,6 +42,9 @@ struct KeyBarLabels {
   }
 };
 
+// The F2 label names the layout the key switches to: "Browse" in the form, "Fields" in the grid.
+inline const char* ViewKeyLabel(int formView) { return formView ? "Browse" : "Fields"; }
+
 // "Ansi  " while the text is in the OEM code page (the key switches to ANSI), "OEM   " otherwise.
 inline const char* CodePageLabel(int ansi) { return ansi ? "OEM   " : "Ansi  "; }
 

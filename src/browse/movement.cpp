@@ -180,7 +180,7 @@ void ScrollUp(OpenTable& table) {
 void ToggleView(OpenTable& table) {
   if (!CommitEdit(table, false)) return;
   table.formView = !table.formView;
-  App().keyBarLabels.text[kLabelView] = table.formView ? "Browse" : "Fields";
+  App().keyBarLabels.text[kLabelView] = ViewKeyLabel(table.formView);
   AdjustAfterLayout(table);
   Redraw(kRedrawView);
 }

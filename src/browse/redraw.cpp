@@ -7,6 +7,7 @@
 #include "browse/form_view.h"
 #include "browse/grid_view.h"
 #include "browse/key_bar.h"
+#include "browse/key_bar_labels.h"
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
 #include "browse/status_line.h"
@@ -41,7 +42,12 @@ void DrawFrameEdges() {
 
 void RedrawFrameAndView(OpenTable* table) {
   AppState& app = App();
-  if (app.redrawFlags & kRedrawFrame) DrawFrame();
+  if (app.redrawFlags & kRedrawFrame) {
+    // A table opened in the form (StartMode) or another current table: the F2 label must
+    // name the other layout of the table now shown before the key bar is drawn.
+    if (table) app.keyBarLabels.text[kLabelView] = ViewKeyLabel(table->formView);
+    DrawFrame();
+  }
   if (app.redrawFlags & kRedrawEdges) DrawFrameEdges();
   if (table) {
     RedrawView(*table);

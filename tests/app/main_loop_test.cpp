@@ -116,6 +116,21 @@ TEST_F(MainLoop, CtrlTabAndCtrlShiftTabStepThroughTheTables) {
   EXPECT_EQ(App().currentSlot, 2);
 }
 
+TEST_F(MainLoop, F2LabelNamesTheOtherLayoutOfTheTableShown) {
+  OpenTable& form = Numbered(1, "a.dbf");
+  form.formView = 1;  // opened with StartMode 1
+  DrawAll();
+  EXPECT_EQ(App().keyBarLabels.text[kLabelView], "Browse");
+  Numbered(1, "b.dbf");
+  App().currentSlot = 0;
+  HandleKey(kCtrlTab);  // to the grid of b.dbf
+  Redraw();
+  EXPECT_EQ(App().keyBarLabels.text[kLabelView], "Fields");
+  HandleKey(kCtrlShiftTab);
+  Redraw();
+  EXPECT_EQ(App().keyBarLabels.text[kLabelView], "Browse");
+}
+
 TEST_F(MainLoop, KeyBarFollowsCtrlWithoutAKeyBeingPressed) {
   Numbered(3);
   std::vector<std::string> bars;
