@@ -17,10 +17,12 @@ namespace {
 
 constexpr int kNameLength = 35;
 
-// The physical record a view row shows, counted from 0.
-long long PhysicalRecord(const OpenTable& table, int32_t row) {
-  if (table.header.recordLength == 0) return 0;
-  return (RecordPosition(table, row) - off_t(table.header.headerLength)) / table.header.recordLength;
+// The physical record a view row shows, counted from 1; 0 when the row shows none (a map
+// left pointing past the end of a file that another program shortened).
+long long ShownRecordNumber(const OpenTable& table, int32_t row) {
+  const off_t at = RecordPosition(table, row);
+  if (at < 0 || table.header.recordLength == 0) return 0;
+  return (at - off_t(table.header.headerLength)) / table.header.recordLength + 1;
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void DrawCounters() {
   char text[80];
   uint8_t attr;
   if (table->hasFilterMap || table->hasSortMap) {
-    long long physical = count ? PhysicalRecord(*table, table->currentRow) + 1 : 0;
+    long long physical = count ? ShownRecordNumber(*table, table->currentRow) : 0;
     std::snprintf(text, sizeof text, "%20d (%lld) / %d", shown, physical, count);
     attr = app.colors.Status2;
   } else {

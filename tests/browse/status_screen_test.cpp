@@ -43,6 +43,10 @@ TEST_F(StatusScreen, CounterWithAndWithoutAFilter) {
   DrawAll();
   EXPECT_EQ(Text(43, 0, 30), "                   5 (17) / 40");
   EXPECT_EQ(test::AttrAt(72, 0), App().colors.Status2);
+  // A map entry past the end of the file (shortened by another program) shows no record.
+  t.filterMap[4] = 5000;
+  DrawAll();
+  EXPECT_EQ(Text(44, 0, 29), "                   5 (0) / 40");
 }
 
 TEST_F(StatusScreen, KeyBarFollowsTheShiftKey) {
