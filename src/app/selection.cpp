@@ -38,6 +38,7 @@ bool IsRowSelected(int32_t row) {
 
 void ShowSelectedOnly(OpenTable& table) {
   AppState& app = App();
+  const int32_t before = VisibleCount(table);
   std::vector<int32_t> records;
   records.reserve(app.selectionList.size());
   for (int32_t row : app.selectionList) {
@@ -51,9 +52,9 @@ void ShowSelectedOnly(OpenTable& table) {
   table.hasFilterMap = true;
   app.selectionList.clear();
   for (int32_t row = 0; row < table.filterCount; ++row) app.selectionList.push_back(row);
-  app.redrawFlags |= kRedrawRows;
   FirstRecord(table);
   KeepCursorInView(table);
+  RowsChanged(before, table);
 }
 
 void ToggleBlock() {

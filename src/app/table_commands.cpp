@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kLockHelp = 36;
 
-// Rows redraw; the vertical scroll bar comes or goes when the count crosses two.
-void RowsChanged(int32_t before, const OpenTable& table) {
-  uint16_t flags = kRedrawRows;
-  if ((before > 1) != (VisibleCount(table) > 1)) flags |= kRedrawEdges;
-  App().redrawFlags |= flags;
-}
-
 // The filter map without deleted records, on the condition in force (if any).
 void HideDeletedRecords(OpenTable& table) {
   DropFilterMaps(table);
@@ -42,6 +35,12 @@ void HideDeletedRecords(OpenTable& table) {
 }
 
 }  // namespace
+
+void RowsChanged(int32_t before, const OpenTable& table) {
+  uint16_t flags = kRedrawRows;
+  if ((before > 1) != (VisibleCount(table) > 1)) flags |= kRedrawEdges;
+  App().redrawFlags |= flags;
+}
 
 void KeepCursorInView(OpenTable& table) {
   const int32_t count = VisibleCount(table);

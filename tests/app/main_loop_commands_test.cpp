@@ -202,5 +202,19 @@ TEST_F(TableCommands, ShowSelectedOnlyKeepsTheMarkedRecordsMarked) {
   EXPECT_EQ(VisibleCount(t), 0);
 }
 
+TEST_F(TableCommands, ShowSelectedOnlyTakesTheScrollBarAwayWithTheRows) {
+  for (std::vector<int32_t> marks : {std::vector<int32_t>{4}, std::vector<int32_t>{}}) {
+    SCOPED_TRACE(marks.size());
+    OpenTable& t = SixRecords();
+    ClearFilter(t);
+    DrawAll();
+    ASSERT_EQ(test::CharAt(79, 3), 0x1E);
+    App().selectionList = marks;
+    ShowSelectedOnly(t);
+    Redraw();
+    for (int y = 3; y <= 22; ++y) EXPECT_EQ(test::CharAt(79, y), 0xBA) << y;
+  }
+}
+
 }  // namespace
 }  // namespace zelt
