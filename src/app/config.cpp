@@ -159,9 +159,10 @@ std::string ConfigurationPath() { return UserFilePath("zelt.ini"); }
 
 bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
                            FrameChars& frames) {
-  bool exists = false;
-  ConfigFile file = ConfigFile::Load(path, &exists);
-  if (!exists) return false;
+  ConfigFile::Source source = ConfigFile::Source::kMissing;
+  ConfigFile file = ConfigFile::Load(path, &source);
+  // A file that is there but cannot be read gives nothing to read: the built-in values stay.
+  if (source != ConfigFile::Source::kRead) return false;
   for (const KeySpec& k : kKeys) ReadKey(file, k, options);
   for (const ColorKey& c : kColorKeys) {
     colors.*c.member = uint8_t(file.ReadIntKey("Colors", c.name, colors.*c.member));
@@ -182,7 +183,11 @@ bool ReadConfiguration() {
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {
-  ConfigFile file = ConfigFile::Load(path);
+  ConfigFile::Source source = ConfigFile::Source::kMissing;
+  ConfigFile file = ConfigFile::Load(path, &source);
+  // Only a missing file starts from nothing; one that exists but cannot be read would be
+  // replaced by this group's keys alone, losing every other setting in it.
+  if (source == ConfigFile::Source::kUnreadable) return false;
   const std::string home = kGroupSections[size_t(group)];
   for (bool inHome : {true, false}) {
     for (const KeySpec& k : kKeys) {

@@ -300,6 +300,33 @@ TEST(ConfigGroups, UnwritableFileReportsFailureAndKeepsTheOldFile) {
   ::chmod(sub.c_str(), 0700);
 }
 
+TEST(ConfigGroups, AFileThatCannotBeReadIsNeverReplaced) {
+  // Something that exists but cannot be read holds settings this program cannot see:
+  // writing a group would replace it with that group's keys alone.
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("zelt.ini"));
+  Read r;
+  r.exists = ReadConfigurationFrom(dir.File("zelt.ini"), r.options, r.colors, r.frames);
+  EXPECT_FALSE(r.exists);
+  EXPECT_EQ(r.options.dateFormat, 2);  // the built-in value, as without a file
+  EXPECT_FALSE(WriteConfigGroupTo(dir.File("zelt.ini"), ConfigGroup::kOptions, ConfigOptions()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("zelt.ini")));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const std::string path = dir.File("locked.ini");
+  const std::string text = "[Colors]\nFrame=0x1E\n[Options]\nStartMode=1\n";
+  WriteText(path, text);
+  ::chmod(path.c_str(), 0200);
+  ConfigOptions options;
+  ColorScheme colors;
+  FrameChars frames;
+  EXPECT_FALSE(ReadConfigurationFrom(path, options, colors, frames));
+  EXPECT_EQ(options.dateFormat, 2);
+  EXPECT_FALSE(WriteConfigGroupTo(path, ConfigGroup::kFilter, options));
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadText(path), text);
+}
+
 TEST(Configuration, StartUpReadFromTheUserDirectory) {
   test::TempDir home;
   setenv("ZELT_HOME", home.path().c_str(), 1);
