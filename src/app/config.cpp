@@ -149,7 +149,13 @@ void WriteKey(ConfigFile& file, const KeySpec& k, const ConfigOptions& options) 
   switch (k.kind) {
     case Kind::kInt: file.WriteIntKey(k.section, k.key, options.*k.intField); break;
     case Kind::kText: file.WriteTextKey(k.section, k.key, options.*k.textField); break;
-    case Kind::kChar: file.WriteTextKey(k.section, k.key, std::string(1, options.*k.charField)); break;
+    case Kind::kChar: {
+      // No character is an empty value (read back as the key's empty meaning), never a NUL
+      // byte in the text file.
+      const char c = options.*k.charField;
+      file.WriteTextKey(k.section, k.key, c ? std::string(1, c) : std::string());
+      break;
+    }
   }
 }
 

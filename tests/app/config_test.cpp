@@ -261,6 +261,21 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   }
 }
 
+TEST(ConfigGroups, AnUnsetCharacterIsWrittenAsAnEmptyValue) {
+  test::TempDir dir;
+  std::string path = dir.File("zelt.ini");
+  ConfigOptions options;
+  options.txtQuoteChar = '\0';
+  options.txtVerDlm = ';';
+  ASSERT_TRUE(WriteConfigGroupTo(path, ConfigGroup::kTextExport, options));
+  EXPECT_EQ(ReadText(path),
+            ";\r\n[ExportTXT]\r\nVerDlm=;\r\nDelimiters=1\r\nQuoteChar=\r\nQuoting=0\r\nTrimText=0\r\n");
+  Read back;
+  ASSERT_TRUE(ReadConfigurationFrom(path, back.options, back.colors, back.frames));
+  EXPECT_EQ(back.options.txtQuoteChar, '"');  // empty keeps the character
+  EXPECT_EQ(back.options.txtVerDlm, ';');
+}
+
 TEST(ConfigGroups, ReplacesTheFileThroughARename) {
   test::TempDir dir;
   std::string real = dir.File("real.ini");
