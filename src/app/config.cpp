@@ -149,7 +149,13 @@ void WriteKey(ConfigFile& file, const KeySpec& k, const ConfigOptions& options) 
   switch (k.kind) {
     case Kind::kInt: file.WriteIntKey(k.section, k.key, options.*k.intField); break;
     case Kind::kText: file.WriteTextKey(k.section, k.key, options.*k.textField); break;
-    case Kind::kChar: file.WriteTextKey(k.section, k.key, std::string(1, options.*k.charField)); break;
+    case Kind::kChar: {
+      // No character is an empty value (read back as the key's empty meaning), never a NUL
+      // byte in the text file.
+      const char c = options.*k.charField;
+      file.WriteTextKey(k.section, k.key, c ? std::string(1, c) : std::string());
+      break;
+    }
   }
 }
 
@@ -159,9 +165,10 @@ std::string ConfigurationPath() { return UserFilePath("zelt.ini"); }
 
 bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
                            FrameChars& frames) {
-  bool exists = false;
-  ConfigFile file = ConfigFile::Load(path, &exists);
-  if (!exists) return false;
+  ConfigFile::Source source = ConfigFile::Source::kMissing;
+  ConfigFile file = ConfigFile::Load(path, &source);
+  // A file that is there but cannot be read gives nothing to read: the built-in values stay.
+  if (source != ConfigFile::Source::kRead) return false;
   for (const KeySpec& k : kKeys) ReadKey(file, k, options);
   for (const ColorKey& c : kColorKeys) {
     colors.*c.member = uint8_t(file.ReadIntKey("Colors", c.name, colors.*c.member));
@@ -182,7 +189,11 @@ bool ReadConfiguration() {
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {
-  ConfigFile file = ConfigFile::Load(path);
+  ConfigFile::Source source = ConfigFile::Source::kMissing;
+  ConfigFile file = ConfigFile::Load(path, &source);
+  // Only a missing file starts from nothing; one that exists but cannot be read would be
+  // replaced by this group's keys alone, losing every other setting in it.
+  if (source == ConfigFile::Source::kUnreadable) return false;
   const std::string home = kGroupSections[size_t(group)];
   for (bool inHome : {true, false}) {
     for (const KeySpec& k : kKeys) {

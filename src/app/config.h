@@ -25,15 +25,17 @@ enum class ConfigGroup {
 
 std::string ConfigurationPath();
 
-// Fills options, colours and frames from the file at `path`. Without a file nothing is read
-// and everything keeps its built-in value; returns whether the file existed.
+// Fills options, colours and frames from the file at `path`. Without a file (or with one that
+// cannot be read) nothing is read and everything keeps its built-in value; returns whether
+// the file was read.
 bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
                            FrameChars& frames);
 // The start-up read into App().options and App().colors.
 bool ReadConfiguration();
 
 // Writes one group of keys into the file at `path` (created when missing); false when the
-// file could not be written. The settings in memory are not touched either way.
+// file could not be written, or exists but could not be read (it is then left alone). The
+// settings in memory are not touched either way.
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options);
 bool WriteConfigGroup(ConfigGroup group);
 

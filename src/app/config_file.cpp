@@ -1,13 +1,14 @@
 // Reading and writing keys of an initialisation file held as lines in memory.
 #include "app/config_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <strings.h>
 
 #include "app/user_dir.h"
+#include "table/file_io.h"
 
 namespace zelt {
 
@@ -76,12 +77,24 @@ ConfigFile ConfigFile::FromText(const std::string& text) {
   return file;
 }
 
-ConfigFile ConfigFile::Load(const std::string& path, bool* exists) {
-  std::ifstream in(path, std::ios::binary);
-  if (exists) *exists = bool(in);
-  if (!in) return ConfigFile();
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromText(text);
+ConfigFile ConfigFile::Load(const std::string& path, Source* source) {
+  Source found = Source::kUnreadable;
+  std::string text;
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) found = Source::kMissing;
+  } else {
+    char buffer[16384];
+    ssize_t got = 0;
+    off_t at = 0;
+    while ((got = ReadAt(file.get(), buffer, sizeof buffer, at)) > 0) {
+      text.append(buffer, size_t(got));
+      at += got;
+    }
+    if (got == 0) found = Source::kRead;
+  }
+  if (source) *source = found;
+  return found == Source::kRead ? FromText(text) : ConfigFile();
 }
 
 ConfigFile::Position ConfigFile::Find(const std::string& section, const std::string& key) const {

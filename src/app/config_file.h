@@ -10,8 +10,15 @@ namespace zelt {
 
 class ConfigFile {
  public:
-  // The lines of `path`; `exists` tells whether there was a file to read.
-  static ConfigFile Load(const std::string& path, bool* exists = nullptr);
+  // What Load found at the path.
+  enum class Source {
+    kMissing,     // no file: start from nothing
+    kRead,        // read whole
+    kUnreadable,  // there is something, but it could not be read (permissions, a directory,
+                  // an I/O error): writing over it would lose what it holds
+  };
+  // The lines of `path`; `source` tells whether there was a file and whether it was read.
+  static ConfigFile Load(const std::string& path, Source* source = nullptr);
   static ConfigFile FromText(const std::string& text);
 
   // The integer value of a key: "0x" starts a hexadecimal number, anything else is read as

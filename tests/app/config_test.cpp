@@ -261,6 +261,21 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   }
 }
 
+TEST(ConfigGroups, AnUnsetCharacterIsWrittenAsAnEmptyValue) {
+  test::TempDir dir;
+  std::string path = dir.File("zelt.ini");
+  ConfigOptions options;
+  options.txtQuoteChar = '\0';
+  options.txtVerDlm = ';';
+  ASSERT_TRUE(WriteConfigGroupTo(path, ConfigGroup::kTextExport, options));
+  EXPECT_EQ(ReadText(path),
+            ";\r\n[ExportTXT]\r\nVerDlm=;\r\nDelimiters=1\r\nQuoteChar=\r\nQuoting=0\r\nTrimText=0\r\n");
+  Read back;
+  ASSERT_TRUE(ReadConfigurationFrom(path, back.options, back.colors, back.frames));
+  EXPECT_EQ(back.options.txtQuoteChar, '"');  // empty keeps the character
+  EXPECT_EQ(back.options.txtVerDlm, ';');
+}
+
 TEST(ConfigGroups, ReplacesTheFileThroughARename) {
   test::TempDir dir;
   std::string real = dir.File("real.ini");
@@ -298,6 +313,33 @@ TEST(ConfigGroups, UnwritableFileReportsFailureAndKeepsTheOldFile) {
   EXPECT_FALSE(WriteConfigGroupTo(sub + "/zelt.ini", ConfigGroup::kOptions, options));
   EXPECT_EQ(ReadText(sub + "/zelt.ini"), "[Options]\nStartMode=1\n");
   ::chmod(sub.c_str(), 0700);
+}
+
+TEST(ConfigGroups, AFileThatCannotBeReadIsNeverReplaced) {
+  // Something that exists but cannot be read holds settings this program cannot see:
+  // writing a group would replace it with that group's keys alone.
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("zelt.ini"));
+  Read r;
+  r.exists = ReadConfigurationFrom(dir.File("zelt.ini"), r.options, r.colors, r.frames);
+  EXPECT_FALSE(r.exists);
+  EXPECT_EQ(r.options.dateFormat, 2);  // the built-in value, as without a file
+  EXPECT_FALSE(WriteConfigGroupTo(dir.File("zelt.ini"), ConfigGroup::kOptions, ConfigOptions()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("zelt.ini")));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const std::string path = dir.File("locked.ini");
+  const std::string text = "[Colors]\nFrame=0x1E\n[Options]\nStartMode=1\n";
+  WriteText(path, text);
+  ::chmod(path.c_str(), 0200);
+  ConfigOptions options;
+  ColorScheme colors;
+  FrameChars frames;
+  EXPECT_FALSE(ReadConfigurationFrom(path, options, colors, frames));
+  EXPECT_EQ(options.dateFormat, 2);
+  EXPECT_FALSE(WriteConfigGroupTo(path, ConfigGroup::kFilter, options));
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadText(path), text);
 }
 
 TEST(Configuration, StartUpReadFromTheUserDirectory) {
