@@ -197,6 +197,13 @@ TEST_F(Slots, RecentListKeepsTwentyPathsNewestFirst) {
   auto bytes = test::ReadFileBytes(home_.File("zelt.lst"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), a + "\r\n" + b + "\r\n");
 
+  // A path longer than old DOS names is stored whole and recognised when it comes again.
+  const std::string longPath = "/" + std::string(300, 'd') + "/" + std::string(200, 'n') + ".dbf";
+  AddToListFile(longPath, ".lst");
+  AddToListFile(a, ".lst");
+  AddToListFile(longPath, ".lst");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{longPath, a, b}));
+
   for (int i = 0; i < 25; ++i) AddToListFile("/x/" + std::to_string(i), ".lst");
   auto lines = Recent();
   ASSERT_EQ(lines.size(), 20u);
