@@ -124,12 +124,17 @@ void ApplyOptions(int index) {
   table.bakEnabled = options.bakFiles;
 }
 
-void SwitchTable(int index) {
+namespace {
+
+// A cell being edited is saved before the current table changes or goes.
+void LeaveEditing() {
+  if (!App().editMode) return;
+  if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
+}
+
+// What follows every change of the current table.
+void BecomeCurrent(int index) {
   AppState& app = App();
-  if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
-  if (app.editMode) {
-    if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
-  }
   app.currentSlot = index;
   OpenTable& table = *app.slots[size_t(index)];
   app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
@@ -137,6 +142,24 @@ void SwitchTable(int index) {
   GuessHeaderAnsi(table);
   app.redrawFlags |= kRedrawFrame;
   EndBlockAndSelection();
+}
+
+}  // namespace
+
+void SwitchTable(int index) {
+  AppState& app = App();
+  if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
+  LeaveEditing();
+  BecomeCurrent(index);
+}
+
+void CloseCurrentTable() {
+  AppState& app = App();
+  if (app.lastSlot <= 0 || app.currentSlot < 0 || app.currentSlot > app.lastSlot) return;
+  LeaveEditing();
+  int next = CloseTableSlot(app.currentSlot);
+  // The slot number often stays the same while the table in it is another one.
+  if (next >= 0) BecomeCurrent(next);
 }
 
 void NextTable() {

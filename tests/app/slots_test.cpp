@@ -69,6 +69,34 @@ TEST_F(Slots, ClosingMovesTheLaterSlotsDown) {
   EXPECT_EQ(App().lastSlot, -1);
 }
 
+TEST_F(Slots, ClosingTheCurrentTableMakesItsSuccessorCurrent) {
+  ASSERT_EQ(OpenTableSlot(Table("only.dbf")), 0);
+  App().currentSlot = 0;
+  CloseCurrentTable();  // the last table open is never closed this way
+  EXPECT_EQ(App().lastSlot, 0);
+
+  std::string ansi = dir_.File("ansi.dbf");
+  test::WriteTestTable(ansi, {{"TEXT", 'C', 10}}, {{{"plain"}}}, 0x03, 0xC9);
+  ASSERT_EQ(OpenTableSlot(ansi), 1);
+  ASSERT_EQ(OpenTableSlot(Table("last.dbf")), 2);
+  App().keyBarLabels.text[kLabelTableText] = "Ansi  ";
+  App().selectionList = {0};
+  App().blockMode = 1;
+  CloseCurrentTable();  // slot 0 closes; the ANSI table in the same slot number is current
+  EXPECT_EQ(App().lastSlot, 1);
+  EXPECT_EQ(App().currentSlot, 0);
+  EXPECT_EQ(App().slots[0]->tablePath, ansi);
+  EXPECT_EQ(App().keyBarLabels.text[kLabelTableText], "OEM   ");
+  EXPECT_TRUE(App().selectionList.empty());
+  EXPECT_EQ(App().blockMode, 0);
+  EXPECT_TRUE(App().redrawFlags & kRedrawFrame);
+
+  App().currentSlot = 1;
+  CloseCurrentTable();  // the last slot: the new last one becomes current
+  EXPECT_EQ(App().lastSlot, 0);
+  EXPECT_EQ(App().currentSlot, 0);
+}
+
 TEST_F(Slots, NextAndPreviousWrapAndClearTheSelection) {
   NextTable();  // nothing open: nothing happens
   ASSERT_EQ(OpenTableSlot(Table("a.dbf")), 0);
