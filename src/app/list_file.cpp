@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/user_dir.h"
+#include "table/file_io.h"
 
 namespace zelt {
 
@@ -45,8 +46,11 @@ std::vector<std::string> ReadListFile(const std::string& listFile) {
 
 void AddToListFileAt(const std::string& listFile, const std::string& path) {
   std::vector<std::string> kept;
+  const std::string real = CanonicalPath(path);
   for (const std::string& line : ReadListFile(listFile)) {
-    if (line == path) continue;
+    // A line naming the same file under another spelling (an older entry, an edited list)
+    // is the same path.
+    if (line == path || (!line.empty() && line[0] != ';' && CanonicalPath(line) == real)) continue;
     if (kept.size() == kKeptLines) break;
     kept.push_back(line);
   }

@@ -232,6 +232,13 @@ TEST_F(Slots, RecentListKeepsTwentyPathsNewestFirst) {
   AddToListFile(longPath, ".lst");
   EXPECT_EQ(Recent(), (std::vector<std::string>{longPath, a, b}));
 
+  // An older line naming the same file under another spelling gives way to the new one;
+  // comments stay where they are.
+  const std::string list = ";" + a + "\r\n" + dir_.File("./b.dbf") + "\r\n" + a + "\r\n";
+  test::WriteFileBytes(home_.File("zelt.lst"), std::vector<uint8_t>(list.begin(), list.end()));
+  AddToListFile(b, ".lst");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{b, ";" + a, a}));
+
   for (int i = 0; i < 25; ++i) AddToListFile("/x/" + std::to_string(i), ".lst");
   auto lines = Recent();
   ASSERT_EQ(lines.size(), 20u);
