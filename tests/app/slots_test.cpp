@@ -131,6 +131,8 @@ TEST_F(Slots, TheCodePageOfTheTextIsDecidedOnOpen) {
     uint8_t mark;
     std::string text;
     int ansiText;
+    int oemAnsi = 0;  // the OEMAnsi option
+    bool empty = false;
   };
   const Case cases[] = {
       {"ANSI mark 0xC9 without Cyrillic text", 0xC9, "plain", 1},
@@ -138,12 +140,19 @@ TEST_F(Slots, TheCodePageOfTheTextIsDecidedOnOpen) {
       {"more ANSI vowels", 0, "\xC0\xE0\xEE\x8E", 1},
       {"more OEM vowels", 0, "\x80\xA0\xAE\xE0", 0},
       {"equal counts stay OEM", 0, "\xC0\x80", 0},
+      {"OEMAnsi 1: no guessing", 0, "\xC0\xE0\xEE", 0, 1},
+      {"OEMAnsi 1 still follows the mark", 0xC9, "plain", 1, 1},
+      {"OEMAnsi 2: ANSI whatever the text", 0, "\x80\xA0\xAE", 1, 2},
+      {"no records: nothing to guess from", 0, "", 0, 0, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    App().options.oemAnsi = c.oemAnsi;
     std::string path = dir_.File("cp" + std::to_string(n++) + ".dbf");
-    test::WriteTestTable(path, {{"TEXT", 'C', 10}}, {{{c.text}}}, 0x03, c.mark);
+    std::vector<test::TestRecord> records;
+    if (!c.empty) records.push_back({{c.text}});
+    test::WriteTestTable(path, {{"TEXT", 'C', 10}}, records, 0x03, c.mark);
     int slot = OpenTableSlot(path);
     ASSERT_GE(slot, 0);
     EXPECT_EQ(App().slots[size_t(slot)]->ansiText, c.ansiText);
