@@ -3,7 +3,6 @@
 #include "app/slots.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "app/app_state.h"
 #include "app/header_question.h"
@@ -15,6 +14,7 @@
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
 #include "table/backup.h"
+#include "table/file_io.h"
 #include "table/field_value.h"
 #include "table/header_repair.h"
 #include "table/lock.h"
@@ -27,12 +27,6 @@ namespace zelt {
 namespace {
 
 constexpr size_t kEditCopySize = 65536;
-
-// The same file is the same table whatever the spelling of its path.
-std::string CanonicalPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
 
 // The configured translation tables when both are there; without hooks the built-in
 // translation between the two Cyrillic code pages applies.
@@ -73,7 +67,7 @@ void GuessHeaderAnsi(const OpenTable& table) {
 int OpenTableSlot(const std::string& path) {
   AppState& app = App();
   if (app.lastSlot > kMaxSlots - 2) return -2;
-  std::string canonical = CanonicalPath(path);
+  std::string canonical = CanonicalPath(path);  // one file, one slot, whatever the spelling
   for (int i = 0; i <= app.lastSlot; ++i) {
     if (app.slots[size_t(i)]->canonicalPath == canonical) return i;
   }
@@ -124,12 +118,17 @@ void ApplyOptions(int index) {
   table.bakEnabled = options.bakFiles;
 }
 
-void SwitchTable(int index) {
+namespace {
+
+// A cell being edited is saved before the current table changes or goes.
+void LeaveEditing() {
+  if (!App().editMode) return;
+  if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
+}
+
+// What follows every change of the current table.
+void BecomeCurrent(int index) {
   AppState& app = App();
-  if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
-  if (app.editMode) {
-    if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
-  }
   app.currentSlot = index;
   OpenTable& table = *app.slots[size_t(index)];
   app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
@@ -137,6 +136,24 @@ void SwitchTable(int index) {
   GuessHeaderAnsi(table);
   app.redrawFlags |= kRedrawFrame;
   EndBlockAndSelection();
+}
+
+}  // namespace
+
+void SwitchTable(int index) {
+  AppState& app = App();
+  if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
+  LeaveEditing();
+  BecomeCurrent(index);
+}
+
+void CloseCurrentTable() {
+  AppState& app = App();
+  if (app.lastSlot <= 0 || app.currentSlot < 0 || app.currentSlot > app.lastSlot) return;
+  LeaveEditing();
+  int next = CloseTableSlot(app.currentSlot);
+  // The slot number often stays the same while the table in it is another one.
+  if (next >= 0) BecomeCurrent(next);
 }
 
 void NextTable() {

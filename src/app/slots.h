@@ -24,6 +24,9 @@ void OpenTableByName(const std::string& path);
 
 // Makes another slot current (committing an edit first, clearing the selection after).
 void SwitchTable(int index);
+// The File menu's "Close": only while more than one table is open. The table that moves
+// into the closed slot (or the new last one) becomes current.
+void CloseCurrentTable();
 void NextTable();
 void PreviousTable();
 

@@ -3,6 +3,7 @@
 #include "app/zelt_main.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/slots.h"
 #include "app/startup.h"
 #include "console/code_page.h"
+#include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
 
@@ -28,11 +30,10 @@ std::optional<std::string> ChooseTableInDialog() { return std::nullopt; }
 // the editor that is a cancel, which ends the program with code 0.
 bool CreateTableInEditor(std::string& /*name*/) { return false; }
 
+// Never blocks: a named pipe counts as readable here and is refused when it is opened.
 bool CanOpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return file.valid();
 }
 
 }  // namespace
@@ -70,11 +71,12 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
-  if (OpenTableSlot(*name) < 0) {
+  int slot = OpenTableSlot(*name);
+  if (slot < 0) {
     std::fputs(CannotOpenMessage(*name).c_str(), stdout);
     return 0;
   }
-  app.currentSlot = 0;
+  app.currentSlot = slot;
   // From here on the screen belongs to the program.
   return RunBrowseSession();
 }

@@ -42,6 +42,9 @@ ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset);
 // Size of the open file, -1 on error.
 off_t FileSize(int fd);
 bool FileExists(const std::string& path);
+// The real path of an existing file (links and "." / ".." resolved); `path` itself when it
+// cannot be resolved. Two names of one file give the same text.
+std::string CanonicalPath(const std::string& path);
 // Opens for reading and writing, falling back to read-only; sets *readOnly accordingly.
 int OpenShared(const std::string& path, bool* readOnly);
 // Creates or truncates for reading and writing, permissions rw for owner and group.

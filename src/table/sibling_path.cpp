@@ -4,8 +4,19 @@
 #include <cctype>
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace zelt {
+
+namespace {
+
+bool IsDirectory(const std::string& directory, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
+  struct stat st {};
+  return ::stat((directory + entry.d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
 
 PathParts SplitPath(const std::string& path) {
   PathParts parts;
@@ -26,12 +37,16 @@ PathParts SplitPath(const std::string& path) {
 std::string FindCaseInsensitive(const std::string& directory, const std::string& name) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (!dir) return "";
+  // The exact name wins; among several case variants the first in byte order, so the
+  // choice never depends on the order of the directory. Directories are never siblings.
   std::string found;
   while (dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      if (found == name) break;  // an exact match wins over a case variant
+    if (::strcasecmp(entry->d_name, name.c_str()) != 0 || IsDirectory(directory, *entry)) continue;
+    if (entry->d_name == name) {
+      found = name;
+      break;
     }
+    if (found.empty() || found.compare(entry->d_name) > 0) found = entry->d_name;
   }
   ::closedir(dir);
   return found.empty() ? "" : directory + found;

@@ -126,7 +126,11 @@ std::string MemoPathFor(const std::string& tablePath, int variant) {
 }
 
 std::string SiblingPath(const std::string& path, const std::string& extension, const std::string& name) {
-  if (!name.empty()) return SplitPath(path).directory + name;
+  if (!name.empty()) {
+    const std::string directory = SplitPath(path).directory;
+    std::string existing = FindCaseInsensitive(directory, name);
+    return existing.empty() ? directory + name : existing;
+  }
   return SiblingWithExtension(path, extension);
 }
 

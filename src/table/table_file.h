@@ -51,8 +51,8 @@ void SetComputedNumericTest(ComputedNumericTest test);
 
 std::string MemoPathFor(const std::string& tablePath, int variant);
 // Directory of `path`, then `name` when given, else the base name of `path` + `extension`.
-// The extension takes the letter case of the table's own extension; an existing sibling is
-// found whatever the case of its name.
+// An existing sibling is found whatever the case of its name; a new extension takes the
+// letter case of the table's own extension.
 std::string SiblingPath(const std::string& path, const std::string& extension, const std::string& name = "");
 
 FieldDescriptor MakeFieldDescriptor(const std::string& name, char type, int width);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/command_line.h"
@@ -217,6 +218,7 @@ TEST(ZeltMain, TextModeMessagesAndExitCodes) {
   test::TableSpec spec;
   spec.fields = {{"NAME", 'C', 5}};
   std::string table = test::WriteTable(dir.File("t.dbf"), spec);
+  ASSERT_EQ(::mkfifo(dir.File("pipe.dbf").c_str(), 0600), 0);
   std::string usage = UsageText();
   struct Case {
     std::vector<std::string> args;
@@ -233,6 +235,7 @@ TEST(ZeltMain, TextModeMessagesAndExitCodes) {
       {{dir.File("t.dbf"), "/h"}, ""},  // "/h" counts only as the first argument
       {{"/ro", table}, ""},
       {{"/cr", table}, ""},  // the table exists: "/cr" has no effect
+      {{"/cr", dir.File("pipe.dbf")}, "Cannot open file: " + dir.File("pipe.dbf") + "...\n"},  // never waits
       {{"/a+", dir.File("*.DBF")}, ""},
   };
   for (const Case& c : cases) {

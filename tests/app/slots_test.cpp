@@ -69,6 +69,34 @@ TEST_F(Slots, ClosingMovesTheLaterSlotsDown) {
   EXPECT_EQ(App().lastSlot, -1);
 }
 
+TEST_F(Slots, ClosingTheCurrentTableMakesItsSuccessorCurrent) {
+  ASSERT_EQ(OpenTableSlot(Table("only.dbf")), 0);
+  App().currentSlot = 0;
+  CloseCurrentTable();  // the last table open is never closed this way
+  EXPECT_EQ(App().lastSlot, 0);
+
+  std::string ansi = dir_.File("ansi.dbf");
+  test::WriteTestTable(ansi, {{"TEXT", 'C', 10}}, {{{"plain"}}}, 0x03, 0xC9);
+  ASSERT_EQ(OpenTableSlot(ansi), 1);
+  ASSERT_EQ(OpenTableSlot(Table("last.dbf")), 2);
+  App().keyBarLabels.text[kLabelTableText] = "Ansi  ";
+  App().selectionList = {0};
+  App().blockMode = 1;
+  CloseCurrentTable();  // slot 0 closes; the ANSI table in the same slot number is current
+  EXPECT_EQ(App().lastSlot, 1);
+  EXPECT_EQ(App().currentSlot, 0);
+  EXPECT_EQ(App().slots[0]->tablePath, ansi);
+  EXPECT_EQ(App().keyBarLabels.text[kLabelTableText], "OEM   ");
+  EXPECT_TRUE(App().selectionList.empty());
+  EXPECT_EQ(App().blockMode, 0);
+  EXPECT_TRUE(App().redrawFlags & kRedrawFrame);
+
+  App().currentSlot = 1;
+  CloseCurrentTable();  // the last slot: the new last one becomes current
+  EXPECT_EQ(App().lastSlot, 0);
+  EXPECT_EQ(App().currentSlot, 0);
+}
+
 TEST_F(Slots, NextAndPreviousWrapAndClearTheSelection) {
   NextTable();  // nothing open: nothing happens
   ASSERT_EQ(OpenTableSlot(Table("a.dbf")), 0);
@@ -103,6 +131,8 @@ TEST_F(Slots, TheCodePageOfTheTextIsDecidedOnOpen) {
     uint8_t mark;
     std::string text;
     int ansiText;
+    int oemAnsi = 0;  // the OEMAnsi option
+    bool empty = false;
   };
   const Case cases[] = {
       {"ANSI mark 0xC9 without Cyrillic text", 0xC9, "plain", 1},
@@ -110,12 +140,19 @@ TEST_F(Slots, TheCodePageOfTheTextIsDecidedOnOpen) {
       {"more ANSI vowels", 0, "\xC0\xE0\xEE\x8E", 1},
       {"more OEM vowels", 0, "\x80\xA0\xAE\xE0", 0},
       {"equal counts stay OEM", 0, "\xC0\x80", 0},
+      {"OEMAnsi 1: no guessing", 0, "\xC0\xE0\xEE", 0, 1},
+      {"OEMAnsi 1 still follows the mark", 0xC9, "plain", 1, 1},
+      {"OEMAnsi 2: ANSI whatever the text", 0, "\x80\xA0\xAE", 1, 2},
+      {"no records: nothing to guess from", 0, "", 0, 0, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    App().options.oemAnsi = c.oemAnsi;
     std::string path = dir_.File("cp" + std::to_string(n++) + ".dbf");
-    test::WriteTestTable(path, {{"TEXT", 'C', 10}}, {{{c.text}}}, 0x03, c.mark);
+    std::vector<test::TestRecord> records;
+    if (!c.empty) records.push_back({{c.text}});
+    test::WriteTestTable(path, {{"TEXT", 'C', 10}}, records, 0x03, c.mark);
     int slot = OpenTableSlot(path);
     ASSERT_GE(slot, 0);
     EXPECT_EQ(App().slots[size_t(slot)]->ansiText, c.ansiText);
@@ -196,6 +233,20 @@ TEST_F(Slots, RecentListKeepsTwentyPathsNewestFirst) {
   EXPECT_EQ(Recent(), (std::vector<std::string>{a, b}));
   auto bytes = test::ReadFileBytes(home_.File("zelt.lst"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), a + "\r\n" + b + "\r\n");
+
+  // A path longer than old DOS names is stored whole and recognised when it comes again.
+  const std::string longPath = "/" + std::string(300, 'd') + "/" + std::string(200, 'n') + ".dbf";
+  AddToListFile(longPath, ".lst");
+  AddToListFile(a, ".lst");
+  AddToListFile(longPath, ".lst");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{longPath, a, b}));
+
+  // An older line naming the same file under another spelling gives way to the new one;
+  // comments stay where they are.
+  const std::string list = ";" + a + "\r\n" + dir_.File("./b.dbf") + "\r\n" + a + "\r\n";
+  test::WriteFileBytes(home_.File("zelt.lst"), std::vector<uint8_t>(list.begin(), list.end()));
+  AddToListFile(b, ".lst");
+  EXPECT_EQ(Recent(), (std::vector<std::string>{b, ";" + a, a}));
 
   for (int i = 0; i < 25; ++i) AddToListFile("/x/" + std::to_string(i), ".lst");
   auto lines = Recent();

@@ -58,8 +58,22 @@ expect "zelt /ro sub/../missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$
 
 # A table that opens takes over the terminal: that is checked under tmux (viewer_*.sh).
 cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "$work/SAMPLE.DBF"
-# Batch mode prints nothing and ends with code 0, matching names in any case.
+cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "$work/Damaged.Dbf"
+printf '\x63' | dd of="$work/Damaged.Dbf" bs=1 seek=4 conv=notrunc status=none  # claims 99 records
+count() { od -An -tu4 -j4 -N4 "$1" | tr -d ' '; }
+sample_before=$(md5sum < "$work/SAMPLE.DBF")
+records=$(count "$work/SAMPLE.DBF")
+# Batch mode prints nothing and ends with code 0, matching names in any case: the damaged
+# header is corrected on disk, the sound table is not written at all.
 expect "zelt /a+ *.dbf" 0 "" -- /a+ '*.dbf'
+[ "$(count "$work/Damaged.Dbf")" = "$records" ] || {
+  echo "FAIL batch mode: the damaged header says $(count "$work/Damaged.Dbf") records, wanted $records"
+  failures=$((failures + 1))
+}
+[ "$(md5sum < "$work/SAMPLE.DBF")" = "$sample_before" ] || {
+  echo "FAIL batch mode: the sound table was written"
+  failures=$((failures + 1))
+}
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

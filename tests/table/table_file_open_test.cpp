@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "support/table_bytes.h"
 #include "support/temp_dir.h"
@@ -141,6 +142,11 @@ TEST(OpenTableFile, ShortOrUnusableHeadersFail) {
   TempDir dir;
   EXPECT_EQ(OpenTableFile(dir.File("missing.dbf")), nullptr);
   EXPECT_EQ(OpenTableFile(dir.path()), nullptr);  // a directory is not a table
+  // Nor is a named pipe, read-only or not; opening it never waits for a writer.
+  ASSERT_EQ(::mkfifo(dir.File("pipe.dbf").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.File("ro-pipe.dbf").c_str(), 0400), 0);
+  EXPECT_EQ(OpenTableFile(dir.File("pipe.dbf")), nullptr);
+  EXPECT_EQ(OpenTableFile(dir.File("ro-pipe.dbf")), nullptr);
   test::WriteFileBytes(dir.File("t.dbf"), withHeaderLength(65));
   EXPECT_NE(OpenTableFile(dir.File("t.dbf")), nullptr);
 }
