@@ -109,8 +109,9 @@ constexpr ReadRules kViewRules{kDBase3ViewLimit, false};
 constexpr ReadRules kPackRules{std::numeric_limits<size_t>::max(), true};
 
 // Reads the memo at block n. Whatever the header or the block header claims, nothing is
-// read or allocated beyond the end of the file: a block size of 0, a block beyond the end
-// or a length running past the end gives no memo.
+// read or allocated beyond the end of the file: a block size of 0 or a block beyond the end
+// gives no memo, and a length running past the end gives the bytes that are there (a memo
+// file cut short keeps the start of its last text, and the pack keeps it too).
 std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, const ReadRules& rules) {
   MemoHeader header;
   off_t fileSize = FileSize(fd);
@@ -148,8 +149,7 @@ std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, con
     if (!known) return std::nullopt;
     length = GetBE32(head + 4);
   }
-  if (length > size - at - sizeof head) return std::nullopt;
-  block.bytes.resize(size_t(length));
+  block.bytes.resize(size_t(std::min<uint64_t>(length, size - at - sizeof head)));
   ssize_t got = ReadAt(fd, block.bytes.data(), block.bytes.size(), off_t(at + sizeof head));
   block.bytes.resize(got > 0 ? size_t(got) : 0);
   return block;

@@ -133,6 +133,20 @@ TEST_F(MemoPack, UnreadableMemoPointersAreBlanked) {
   EXPECT_EQ(Slice(table->recordBuffer, 5, 10), Pad("", 10));
 }
 
+// A memo file cut short inside its last text: the pack keeps the bytes that are there
+// instead of blanking the field.
+TEST_F(MemoPack, TextRunningPastTheEndOfTheFileIsKeptAsFarAsItGoes) {
+  for (int variant : {kDBase4, kFoxPro}) {
+    SCOPED_TRACE(variant);
+    Build(variant, {{"one", "alpha", false}, {"two", "the last text", false}}, 64);
+    std::vector<uint8_t> memo = ReadFileBytes(table->memoPath);
+    memo.resize(memo.size() - 5);  // "the last" is what is left of it
+    WriteFileBytes(table->memoPath, memo);
+    ASSERT_EQ(PackTable(*table, 2), 1);
+    EXPECT_EQ(Stored(), (Contents{{" one ", "alpha"}, {" two ", "the last"}}));
+  }
+}
+
 TEST_F(MemoPack, WithoutTheMemoFileOnlyTheRecordsArePacked) {
   Build(kDBase3, {{"one", "alpha", true}, {"two", "beta", false}});
   ASSERT_EQ(::unlink(table->memoPath.c_str()), 0);
