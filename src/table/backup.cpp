@@ -37,21 +37,38 @@ std::string TemporaryBackupPath(const std::string& tablePath) {
   return path + tablePath.substr(slash + 1);
 }
 
-// bakDone is set only when the copy is complete, so a failed copy is tried again by the
-// next change rather than leaving a partial backup for good.
-int MakeBackup(OpenTable& table, bool force) {
-  if (!force && (table.bakEnabled == 0 || table.bakDone)) return 1;
-  if (table.bakPath.empty() || IsSameFile(table.bakPath, table.tableFile)) return 0;
+namespace {
+
+// Deletes what lies at bakPath and copies the whole table file there; true when the copy
+// is complete.
+bool CopyTableTo(OpenTable& table) {
+  if (table.bakPath.empty() || IsSameFile(table.bakPath, table.tableFile)) return false;
   ::unlink(table.bakPath.c_str());
   FileHandle copy(CreateShared(table.bakPath));
-  if (!copy.valid()) return 0;
+  if (!copy.valid()) return false;
   std::vector<uint8_t> chunk(kBackupChunk);
   for (off_t at = 0;;) {
     ssize_t got = ReadAt(table.tableFile, chunk.data(), chunk.size(), at);
-    if (got < 0) return 0;
-    if (got > 0 && WriteAt(copy.get(), chunk.data(), size_t(got), at) != got) return 0;
+    if (got < 0) return false;
+    if (got > 0 && WriteAt(copy.get(), chunk.data(), size_t(got), at) != got) return false;
     at += got;
-    if (size_t(got) < chunk.size()) break;
+    // A read error after some bytes also comes back short: the copy is whole only when it
+    // reached the end of the table.
+    if (size_t(got) < chunk.size()) return at >= FileSize(table.tableFile);
+  }
+}
+
+}  // namespace
+
+// bakDone is set only when the copy is complete, so a failed copy is tried again by the
+// next change rather than leaving a partial backup for good; within one change of several
+// steps it is not tried again (MultiStepChange).
+int MakeBackup(OpenTable& table, bool force) {
+  if (!force && (table.bakEnabled == 0 || table.bakDone)) return 1;
+  if (!force && table.bakFailedInChange) return 0;
+  if (!CopyTableTo(table)) {
+    if (table.changeDepth > 0) table.bakFailedInChange = 1;
+    return 0;
   }
   table.bakDone = 1;
   return 1;

@@ -109,8 +109,9 @@ constexpr ReadRules kViewRules{kDBase3ViewLimit, false};
 constexpr ReadRules kPackRules{std::numeric_limits<size_t>::max(), true};
 
 // Reads the memo at block n. Whatever the header or the block header claims, nothing is
-// read or allocated beyond the end of the file: a block size of 0, a block beyond the end
-// or a length running past the end gives no memo.
+// read or allocated beyond the end of the file: a block size of 0 or a block beyond the end
+// gives no memo, and a length running past the end gives the bytes that are there (a memo
+// file cut short keeps the start of its last text, and the pack keeps it too).
 std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, const ReadRules& rules) {
   MemoHeader header;
   off_t fileSize = FileSize(fd);
@@ -148,8 +149,7 @@ std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, con
     if (!known) return std::nullopt;
     length = GetBE32(head + 4);
   }
-  if (length > size - at - sizeof head) return std::nullopt;
-  block.bytes.resize(size_t(length));
+  block.bytes.resize(size_t(std::min<uint64_t>(length, size - at - sizeof head)));
   ssize_t got = ReadAt(fd, block.bytes.data(), block.bytes.size(), off_t(at + sizeof head));
   block.bytes.resize(got > 0 ? size_t(got) : 0);
   return block;
@@ -216,21 +216,44 @@ bool CreateEmptyMemoFile(OpenTable& table, int blockSize) {
   return true;
 }
 
-// Copies every memo that a record references from the old file into the new one, record
-// by record; fields whose memo cannot be read (or is empty) are blanked.
-int CopyReferencedMemos(OpenTable& table, MemoLayout layout, int oldFile, int newFile) {
+// The new block number of every memo field of every record, in record order; 0 where the
+// field is to be blanked (its memo could not be read or is empty).
+using NewBlockNumbers = std::vector<uint32_t>;
+
+// First half of the memo pack: copies every memo that a record references from the old
+// file into the new one. No record is written yet, so a failure here (a full disk, a block
+// number that does not fit its field) leaves the table exactly as it was.
+bool CopyReferencedMemos(OpenTable& table, MemoLayout layout, int oldFile, int newFile, NewBlockNumbers& numbers) {
   const uint32_t count = table.header.recordCount;
+  for (uint32_t r = 0; r < count; ++r) {
+    if (!ReadRecord(table, int32_t(r))) return false;
+    for (int f = 0; f < table.fieldCount; ++f) {
+      if (!IsMemoField(table, f)) continue;
+      std::optional<MemoBlock> block = ReadMemoBlock(oldFile, layout, BlockNumberOf(table, f), kPackRules);
+      uint32_t n = 0;
+      if (block && !block->bytes.empty()) {
+        n = AppendMemoBlock(newFile, layout, *block);
+        // Stored into the scratch record only to learn that it fits.
+        if (n == 0 || !StoreBlockNumber(table, f, n)) return false;
+      }
+      numbers.push_back(n);
+    }
+  }
+  return true;
+}
+
+// Second half: every record gets its new block numbers (or blank memo fields).
+int RewriteMemoPointers(OpenTable& table, const NewBlockNumbers& numbers) {
+  const uint32_t count = table.header.recordCount;
+  size_t next = 0;
   for (uint32_t r = 0; r < count; ++r) {
     if (!ReadRecord(table, int32_t(r))) return 0;
     for (int f = 0; f < table.fieldCount; ++f) {
       if (!IsMemoField(table, f)) continue;
-      std::optional<MemoBlock> block = ReadMemoBlock(oldFile, layout, BlockNumberOf(table, f), kPackRules);
-      if (block && !block->bytes.empty()) {
-        uint32_t n = AppendMemoBlock(newFile, layout, *block);
-        if (n == 0 || !StoreBlockNumber(table, f, n)) return 0;
-      } else {
-        BlankField(table, f);
-      }
+      if (next >= numbers.size()) return 0;
+      uint32_t n = numbers[next++];
+      if (n != 0) StoreBlockNumber(table, f, n);
+      else BlankField(table, f);
     }
     if (!WriteRecord(table, int32_t(r))) return 0;
   }
@@ -292,8 +315,9 @@ std::string MemoPackTemporaryPath(const std::string& memoPath) {
   return temporary;
 }
 
-// Runs inside PackTable, which has switched the view to physical records. The old memo
-// file stays on disk under its temporary name. A table without memo access (version bytes
+// Runs inside PackTable, which has switched the view to physical records. After a pack the
+// old memo file stays on disk under its temporary name; a pack that fails before the first
+// record is rewritten puts it back under its own name. A table without memo access (version bytes
 // other than the three layouts) is left alone rather than having all its memo fields blanked.
 int PackMemoFile(OpenTable& table) {
   MemoLayout layout = LayoutOf(table.header.version);
@@ -311,8 +335,16 @@ int PackMemoFile(OpenTable& table) {
   bool readOnly = false;
   FileHandle oldFile(OpenShared(temporary, &readOnly));
   FileHandle newFile(OpenShared(table.memoPath, &readOnly));
-  if (!oldFile.valid() || !newFile.valid() || readOnly) return 0;
-  return CopyReferencedMemos(table, layout, oldFile.get(), newFile.get());
+  NewBlockNumbers numbers;
+  if (!oldFile.valid() || !newFile.valid() || readOnly ||
+      !CopyReferencedMemos(table, layout, oldFile.get(), newFile.get(), numbers)) {
+    // Nothing in the table has changed: the old memo file goes back to its name.
+    newFile.reset();
+    ::unlink(table.memoPath.c_str());
+    ::rename(temporary.c_str(), table.memoPath.c_str());
+    return 0;
+  }
+  return RewriteMemoPointers(table, numbers);
 }
 
 }  // namespace zelt

@@ -86,6 +86,8 @@ struct OpenTable {
   std::vector<char> textBuffer;       // kRecordBufferSize bytes: display text of one field
   std::vector<uint8_t> clipRecord;    // empty = no clipboard record yet
   int32_t useFilterMap = 1;
+  int32_t changeDepth = 0;        // > 0 while a change of several steps runs (MultiStepChange)
+  int32_t bakFailedInChange = 0;  // its backup copy failed: not tried again until it ends
 
   // --- memo cache ---
   std::vector<char> memoCache;  // last memo text read, with its block number

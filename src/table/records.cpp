@@ -286,6 +286,7 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank) {
   if (MapsPresent(table) || row < 0 || count >= INT32_MAX) return 0;
   int64_t p = table.reverseOrder ? std::max<int64_t>(0, count - 1 - row) : row;
   if (p > count) return 0;
+  MultiStepChange change(table);
   MakeBackup(table, false);
   const off_t start = PhysicalRecordOffset(table, p);
   if (!MoveBytes(table.tableFile, start, start + table.header.recordLength, PhysicalRecordOffset(table, count) - start))
@@ -299,6 +300,7 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank) {
 int DeleteRecordPhysically(OpenTable& table, int32_t row) {
   const int64_t count = table.header.recordCount;
   if (!PhysicalViewOnly(table) || row < 0 || row >= count) return 0;
+  MultiStepChange change(table);
   MakeBackup(table, false);
   const off_t next = PhysicalRecordOffset(table, int64_t(row) + 1);
   if (!MoveBytes(table.tableFile, next, next - table.header.recordLength, PhysicalRecordOffset(table, count) - next))
@@ -319,6 +321,7 @@ int ZapTable(OpenTable& table) { return TruncateTable(table, 0); }
 int PackTable(OpenTable& table, int kind) {
   if (MapsPresent(table) || kind < 0 || kind > 2) return 0;
   PhysicalAddressing physical(table, true);
+  MultiStepChange change(table);
   int result = 1;
   if (kind == 0 || kind == 1) {
     result = PackRecords(table);

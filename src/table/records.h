@@ -48,4 +48,20 @@ int RefreshRecordCount(OpenTable& table);
 // with `force`). Implemented in backup.cpp.
 int MakeBackup(OpenTable& table, bool force);
 
+// Scope of a change made in several steps (insert, physical delete, pack). When its backup
+// copy fails, later steps do not try again: the copy would hold the half-changed file and
+// pass for the table as it was. The next change after this one tries afresh.
+class MultiStepChange {
+ public:
+  explicit MultiStepChange(OpenTable& table) : table_(table) { ++table.changeDepth; }
+  ~MultiStepChange() {
+    if (--table_.changeDepth == 0) table_.bakFailedInChange = 0;
+  }
+  MultiStepChange(const MultiStepChange&) = delete;
+  MultiStepChange& operator=(const MultiStepChange&) = delete;
+
+ private:
+  OpenTable& table_;
+};
+
 }  // namespace zelt

@@ -252,26 +252,30 @@ TEST(MemoAccess, MemoBlockSizeOfEachLayout) {
 }
 
 // Damaged memo files: whatever the header or block header says, the read stays within
-// the file, never divides by a zero block size and gives no memo.
-TEST(MemoDamage, ImpossibleSizesAndPointersReadAsNoMemo) {
+// the file and never divides by a zero block size. A length running past the end of the
+// file gives the bytes that are there; the other damage gives no memo.
+TEST(MemoDamage, ImpossibleSizesAndPointersReadSafely) {
   struct Case {
     const char* what;
     int variant;
     size_t patchAt;
     std::vector<uint8_t> bytes;
+    std::optional<std::string> reads;
   };
-  // Memo "hello" at block 8 (block size 64) in a 512-byte header area.
+  // Memo "hello" at block 8 (block size 64) in a 512-byte header area; the file ends
+  // right after it.
   const size_t block = 8 * 64;
   const Case cases[] = {
-      {"FoxPro block size 0", kFoxPro, 6, {0, 0}},
-      {"FoxPro length beyond the end", kFoxPro, block + 4, {0, 0, 0, 6}},
-      {"FoxPro huge length", kFoxPro, block + 4, {0xFF, 0xFF, 0xFF, 0xF0}},
-      {"FoxPro block size pointing past the end", kFoxPro, 6, {0x40, 0x00}},
-      {"dBase IV block size 0", kDBase4, 20, {0, 0}},
-      {"dBase IV huge length", kDBase4, block + 4, {0xF0, 0xFF, 0xFF, 0xFF}},
-      {"dBase IV length beyond the end", kDBase4, block + 4, {14, 0, 0, 0}},
-      {"dBase IV length below its header", kDBase4, block + 4, {7, 0, 0, 0}},
-      {"dBase IV wrong marker", kDBase4, block, {0xFF, 0xFF, 0x08, 0x08}},
+      {"FoxPro block size 0", kFoxPro, 6, {0, 0}, std::nullopt},
+      {"FoxPro length beyond the end", kFoxPro, block + 4, {0, 0, 0, 6}, "hello"},
+      {"FoxPro huge length", kFoxPro, block + 4, {0xFF, 0xFF, 0xFF, 0xF0}, "hello"},
+      {"FoxPro block size pointing past the end", kFoxPro, 6, {0x40, 0x00}, std::nullopt},
+      {"dBase IV block size 0", kDBase4, 20, {0, 0}, std::nullopt},
+      {"dBase IV huge length", kDBase4, block + 4, {0xF0, 0xFF, 0xFF, 0xFF}, "hello"},
+      {"dBase IV length beyond the end", kDBase4, block + 4, {14, 0, 0, 0}, "hello"},
+      {"dBase IV length cut inside the text", kDBase4, block + 4, {11, 0, 0, 0}, "hel"},
+      {"dBase IV length below its header", kDBase4, block + 4, {7, 0, 0, 0}, std::nullopt},
+      {"dBase IV wrong marker", kDBase4, block, {0xFF, 0xFF, 0x08, 0x08}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,9 +283,10 @@ TEST(MemoDamage, ImpossibleSizesAndPointersReadAsNoMemo) {
     ASSERT_EQ(WriteMemo(*m.table, 1, "hello"), 1);
     ASSERT_EQ(ReadMemo(*m.table, 1), "hello");
     std::vector<uint8_t> memo = m.Memo();
+    ASSERT_EQ(memo.size(), block + 8 + 5);
     std::copy(c.bytes.begin(), c.bytes.end(), memo.begin() + ptrdiff_t(c.patchAt));
     WriteFileBytes(m.table->memoPath, memo);
-    EXPECT_FALSE(ReadMemo(*m.table, 1));
+    EXPECT_EQ(ReadMemo(*m.table, 1), c.reads);
     EXPECT_EQ(m.Memo(), memo);
   }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "table/file_io.h"
@@ -131,6 +133,68 @@ TEST_F(MemoPack, UnreadableMemoPointersAreBlanked) {
   EXPECT_EQ(Stored(), (Contents{{" one ", "alpha"}, {" two ", std::nullopt}}));
   ASSERT_EQ(ReadRecord(*table, 1), 1);
   EXPECT_EQ(Slice(table->recordBuffer, 5, 10), Pad("", 10));
+}
+
+// A memo file cut short inside its last text: the pack keeps the bytes that are there
+// instead of blanking the field.
+TEST_F(MemoPack, TextRunningPastTheEndOfTheFileIsKeptAsFarAsItGoes) {
+  for (int variant : {kDBase4, kFoxPro}) {
+    SCOPED_TRACE(variant);
+    Build(variant, {{"one", "alpha", false}, {"two", "the last text", false}}, 64);
+    std::vector<uint8_t> memo = ReadFileBytes(table->memoPath);
+    memo.resize(memo.size() - 5);  // "the last" is what is left of it
+    WriteFileBytes(table->memoPath, memo);
+    ASSERT_EQ(PackTable(*table, 2), 1);
+    EXPECT_EQ(Stored(), (Contents{{" one ", "alpha"}, {" two ", "the last"}}));
+  }
+}
+
+// Files written by this process may not grow beyond `bytes` while the object lives, as on
+// a full disk; a write past the limit fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+};
+
+// A memo pack that cannot write the new memo file (the disk is full) changes no record
+// and puts the old memo file back: half the records pointing into the new file would read
+// other records' texts.
+TEST_F(MemoPack, FailureWhileCopyingTheMemosLeavesTableAndMemoFileAsTheyWere) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 8; ++i) rows.push_back({"r", std::string(700, char('a' + i)), i % 3 == 1});
+  Build(kDBase3, rows);
+  std::vector<uint8_t> records = ReadFileBytes(path);
+  std::vector<uint8_t> memo = ReadFileBytes(table->memoPath);
+  ASSERT_GT(memo.size(), 8000u);
+  int result;
+  {
+    FileSizeLimit limit(4096);  // the new memo file fills up after a few texts
+    result = PackTable(*table, 2);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFileBytes(path), records);
+  EXPECT_EQ(ReadFileBytes(table->memoPath), memo);
+  EXPECT_FALSE(FileExists(dir.File("p.~bt")));
+  ASSERT_EQ(PackTable(*table, 0), 1);  // with room the pack goes through
+  EXPECT_EQ(Stored(), (Contents{{" r   ", std::string(700, 'a')}, {" r   ", std::string(700, 'c')},
+                                {" r   ", std::string(700, 'd')}, {" r   ", std::string(700, 'f')},
+                                {" r   ", std::string(700, 'g')}}));
 }
 
 TEST_F(MemoPack, WithoutTheMemoFileOnlyTheRecordsArePacked) {

@@ -151,6 +151,44 @@ TEST(Backup, NeverReplacesTheTableItself) {
   EXPECT_EQ(table->headerErrors, 0u);
 }
 
+// A backup that fails at the start of a change of several steps is not tried again by a
+// later step: the copy would hold the half-changed table and pass for the one as opened.
+// The next change tries afresh.
+TEST(Backup, FailedCopyIsNotRetriedHalfWayThroughAChange) {
+  test::TempDir dir;
+  std::vector<std::string> records;
+  for (int i = 0; i < 20000; ++i) records.push_back((i == 0 ? "*" : " ") + Pad(std::to_string(i), 6));
+  std::string path = BuildTable(dir, "t.dbf", kFields, records);
+  auto table = OpenTableFile(path);
+  table->bakEnabled = 1;
+  table->bakPath = dir.File("missing/t.bak");  // the first copy fails
+  // Once the pack has written its first buffer of records, the backup could succeed.
+  const size_t firstBuffer = kMoveBufferSize / 7;
+  size_t reads = 0;
+  table->afterReadRecord = [&](OpenTable& t) {
+    if (++reads > firstBuffer + 1) t.bakPath = dir.File("t.bak");
+  };
+  ASSERT_EQ(PackTable(*table, 1), 1);
+  ASSERT_GT(reads, firstBuffer + 1);
+  EXPECT_EQ(table->header.recordCount, 19999u);
+  EXPECT_FALSE(FileExists(dir.File("t.bak")));
+  EXPECT_EQ(table->bakDone, 0);
+
+  // The same within any scope of several steps; after it the copy is tried again.
+  table->bakPath = dir.File("missing/t.bak");
+  {
+    MultiStepChange change(*table);
+    EXPECT_EQ(MakeBackup(*table, false), 0);
+    table->bakPath = dir.File("t.bak");
+    EXPECT_EQ(MakeBackup(*table, false), 0);
+    EXPECT_FALSE(FileExists(dir.File("t.bak")));
+  }
+  std::vector<uint8_t> packed = ReadFileBytes(path);
+  ASSERT_EQ(ToggleMark(*table, 0), 1);
+  EXPECT_EQ(ReadFileBytes(dir.File("t.bak")), packed);
+  EXPECT_EQ(table->bakDone, 1);
+}
+
 TEST(Lock, TakesAndReleasesAWriteLockOverTheWholeFile) {
   test::TempDir dir;
   std::string path = BuildTable(dir, "t.dbf", kFields, Records());
