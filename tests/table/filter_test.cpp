@@ -128,6 +128,23 @@ TEST_F(KeepPositionTest, CursorStaysOnItsRecord) {
   EXPECT_EQ(App().rememberedRecord, 0);
 }
 
+TEST_F(KeepPositionTest, WithoutMapsTheRecordIsTheRow) {
+  SetFilter(*table_, "A=1");  // records 0, 1, 3
+  table_->currentRow = 2;
+  RememberCurrentRecord(*table_);
+  ClearFilter(*table_);
+  RestoreCurrentRecord(*table_);
+  EXPECT_EQ(table_->currentRow, 3);
+  SetFilter(*table_, "A=1");
+  table_->reverseOrder = 1;
+  table_->currentRow = 0;  // record 3 at the top of the reversed view
+  RememberCurrentRecord(*table_);
+  ClearFilter(*table_);
+  RestoreCurrentRecord(*table_);
+  EXPECT_EQ(Current(), 3);
+  EXPECT_EQ(table_->currentRow, 1);
+}
+
 TEST_F(KeepPositionTest, RefreshAndDontKeepPos) {
   table_->currentRow = 3;
   App().rememberedRecord = -1;  // as after a refresh: this time the position is not kept
