@@ -103,10 +103,13 @@ class KeyBuilder {
         }
         [[fallthrough]];
       case 'D': {
-        // Formats from 4 on show dates as stored: YYYYMMDD and YYYYMMDDhhmmss.
-        table.dateFormat += 4;
+        // Formats from 4 on show dates as stored: YYYYMMDD and YYYYMMDDhhmmss. The ordinary
+        // formats 0-3 are raised by 4; any other value (a damaged configuration) becomes 4,
+        // so that it can neither overflow nor land on a day-first display format.
+        const int32_t format = table.dateFormat;
+        table.dateFormat = format >= 0 && format <= 3 ? format + 4 : 4;
         key.append(FieldText(table, field));
-        table.dateFormat -= 4;
+        table.dateFormat = format;
         return;
       }
       default:

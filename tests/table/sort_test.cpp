@@ -3,6 +3,7 @@
 // key text itself.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ TEST_F(SortTest, NumbersDatesAndNames) {
   EXPECT_EQ(Sorted("SALARY"), (Map{1, 4, 2, 3, 0}));  // -10, -2, 0, 5, 12
   EXPECT_EQ(Sorted("AMOUNT"), (Map{4, 1, 2, 3, 0}));  // -10.00, -1.50, -1.25, blank, 1.50
   EXPECT_EQ(Sorted("NAME"), (Map{3, 1, 4, 0, 2}));    // equal names keep file order
-  for (int format = 0; format <= 3; ++format) {
+  // Formats outside 0-3 come from a damaged configuration; the dates still sort by their digits.
+  for (int format : {0, 1, 2, 3, -3, -1, 7, INT32_MAX, INT32_MIN}) {
     SCOPED_TRACE(format);
     table_->dateFormat = format;
     EXPECT_EQ(Sorted("BORN"), (Map{3, 2, 4, 0, 1}));  // blank date first, then by year, month, day
