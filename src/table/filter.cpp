@@ -22,6 +22,9 @@ constexpr size_t kScanBlockBytes = 1 << 20;
 VisibleRecordScan::VisibleRecordScan(OpenTable& table)
     : table_(table), mapped_(table.hasFilterMap && table.useFilterMap), count_(VisibleCount(table)) {
   if (mapped_) count_ = std::min<int32_t>(count_, int32_t(table.filterMap.size()));
+  // A file holding more records than a row number can count (a damaged header over a huge
+  // file) gives a negative count; such a list cannot be addressed row by row, so it is empty.
+  count_ = std::max<int32_t>(count_, 0);
 }
 
 int32_t VisibleRecordScan::Physical(int32_t position) const {
