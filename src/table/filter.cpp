@@ -62,6 +62,19 @@ bool VisibleRecordScan::Load(int32_t position) {
   return true;
 }
 
+bool VisibleRecordScan::LoadSingle(int32_t position) {
+  const size_t length = table_.header.recordLength;
+  if (position < 0 || position >= count_ || length == 0) return false;
+  const int64_t record = Physical(position);
+  if (record < 0) return false;
+  if (record >= first_ && record < first_ + loaded_) return Load(position);
+  if (ReadAt(table_.tableFile, table_.recordBuffer.data(), length,
+             off_t(table_.header.headerLength) + off_t(record) * off_t(length)) != ssize_t(length))
+    return false;
+  if (table_.afterReadRecord) table_.afterReadRecord(table_);
+  return true;
+}
+
 int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress) {
   const bool allRecords = condition && *condition == kAllRecords;
   if (condition && !allRecords) {

@@ -171,6 +171,51 @@ TEST(SortKeys, ComputedColumnKeysOfDifferingLengths) {
   EXPECT_EQ(test::ViewOrder(*table), (Map{0, 1, 4, 3, 2}));
 }
 
+// Keys that do not fit the memory budget are built as they are compared; the order must be
+// the very one the stored keys give, in every direction and over a filtered, reversed list.
+TEST_F(SortTest, KeysBeyondTheMemoryBudgetGiveTheSameOrder) {
+  struct Setting {
+    const char* keys;
+    int descending, ignoreCase, reverse;
+    const char* filter;
+  };
+  const Setting settings[] = {
+      {"NAME", 0, 0, 0, nullptr},       {"NAME", 1, 0, 0, nullptr},     {"SALARY", 0, 0, 0, nullptr},
+      {"BORN,NAME", 1, 1, 0, nullptr},  {"NAME,AMOUNT", 0, 1, 1, nullptr}, {"AMOUNT", 1, 0, 1, "SALARY<6"},
+  };
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(s.keys);
+    ClearFilter(*table_);
+    if (s.filter) SetFilter(*table_, s.filter);
+    table_->sortDescending = s.descending;
+    table_->ignoreCase = s.ignoreCase;
+    table_->reverseOrder = s.reverse;
+    ASSERT_EQ(SortBy(*table_, s.keys), 1);
+    const Map stored = table_->sortMap;
+    int comparisons = 0;
+    ASSERT_EQ(SortBy(*table_, s.keys, [&](int) { return ++comparisons, 0; }, 8), 1);
+    EXPECT_TRUE(table_->hasSortMap);
+    EXPECT_EQ(table_->sortMap, stored);
+    EXPECT_GT(comparisons, 0);
+  }
+  // An abort still leaves no order.
+  EXPECT_EQ(SortBy(*table_, "NAME", [](int) { return 1; }, 0), 1);
+  EXPECT_FALSE(table_->hasSortMap);
+}
+
+TEST(SortKeys, KeysOfDifferingLengthsBeyondTheBudget) {
+  // The first key fits the budget as a fixed-length key; the longer ones after it do not.
+  test::TempDir dir;
+  auto table = test::OpenSmallTable(dir, {{"NAME", 'C', 20}},
+                                    {{"B"}, {std::string(20, 'X')}, {std::string(10, 'Y')}, {"A"}, {"YY"}});
+  ASSERT_TRUE(table);
+  ASSERT_GE(AddComputedColumn(*table, "SHORT", "TRIM(NAME)"), 0);
+  ASSERT_EQ(SortBy(*table, "SHORT", {}, 25), 1);
+  EXPECT_EQ(test::ViewOrder(*table), (Map{3, 0, 1, 4, 2}));  // A, B, X..., YY, Y...
+  ASSERT_EQ(SortBy(*table, "SHORT"), 1);
+  EXPECT_EQ(test::ViewOrder(*table), (Map{3, 0, 1, 4, 2}));
+}
+
 TEST(SortKeys, LongKeysAreCut) {
   test::TempDir dir;
   std::vector<FieldSpec> fields;
