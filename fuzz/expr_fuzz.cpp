@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary condition and expression texts against a small table. The first
 // byte picks the record and the settings; the rest is the text, given to MatchRecord,
-// EvaluateCondition, EvaluateArithmetic and a computed column. Nothing may crash or overflow.
+// EvaluateCondition, EvaluateArithmetic, a filter run, a sort and a computed column. Nothing
+// may crash or overflow.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@
 #include "expr/string_functions.h"
 #include "table/field_value.h"
 #include "table/file_io.h"
+#include "table/filter.h"
 #include "table/records.h"
+#include "table/sort.h"
 #include "table/table_file.h"
 
 namespace {
@@ -94,6 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string copy = text;
   zelt::ExpandStringFunctions(copy, table);
   sink = sink + copy.size();
+
+  // The same text as a filter and as a sort key list over the whole table, after which the
+  // table is back to all its records for the next input.
+  zelt::ClearFilter(table);
+  table.reverseOrder = (text.size() >> 1) & 1;
+  sink = sink + size_t(zelt::SetFilter(table, std::string_view(text)));
+  sink = sink + size_t(zelt::SortBy(table, text));
+  sink = sink + size_t(zelt::SortBy(table, text, {}, text.size() & 1 ? 0 : 1024));  // keys built per comparison
+  zelt::ClearFilter(table);
+  table.reverseOrder = 0;
+  if (!zelt::ReadRecord(table, int32_t((flags >> 5) % std::size(kRecords)))) __builtin_trap();
 
   // The same text as a computed column, read through the ordinary field-value calls.
   int column = zelt::AddComputedColumn(table, "FUZZ", text);

@@ -22,6 +22,9 @@ constexpr size_t kScanBlockBytes = 1 << 20;
 VisibleRecordScan::VisibleRecordScan(OpenTable& table)
     : table_(table), mapped_(table.hasFilterMap && table.useFilterMap), count_(VisibleCount(table)) {
   if (mapped_) count_ = std::min<int32_t>(count_, int32_t(table.filterMap.size()));
+  // A file holding more records than a row number can count (a damaged header over a huge
+  // file) gives a negative count; such a list cannot be addressed row by row, so it is empty.
+  count_ = std::max<int32_t>(count_, 0);
 }
 
 int32_t VisibleRecordScan::Physical(int32_t position) const {
@@ -55,6 +58,19 @@ bool VisibleRecordScan::Load(int32_t position) {
     if (loaded_ == 0) return false;
   }
   std::copy_n(block_.data() + size_t(record - first_) * length, length, table_.recordBuffer.data());
+  if (table_.afterReadRecord) table_.afterReadRecord(table_);
+  return true;
+}
+
+bool VisibleRecordScan::LoadSingle(int32_t position) {
+  const size_t length = table_.header.recordLength;
+  if (position < 0 || position >= count_ || length == 0) return false;
+  const int64_t record = Physical(position);
+  if (record < 0) return false;
+  if (record >= first_ && record < first_ + loaded_) return Load(position);
+  if (ReadAt(table_.tableFile, table_.recordBuffer.data(), length,
+             off_t(table_.header.headerLength) + off_t(record) * off_t(length)) != ssize_t(length))
+    return false;
   if (table_.afterReadRecord) table_.afterReadRecord(table_);
   return true;
 }

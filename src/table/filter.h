@@ -44,6 +44,8 @@ class VisibleRecordScan {
   int32_t Physical(int32_t position) const;
   // Loads the record at `position` into recordBuffer; false when it cannot be read whole.
   bool Load(int32_t position);
+  // The same for one record alone, without reading ahead: for positions in no order.
+  bool LoadSingle(int32_t position);
 
  private:
   OpenTable& table_;

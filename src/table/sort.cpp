@@ -1,9 +1,11 @@
 // Sorting. Every key ends, in effect, with its record's position, so the order is fully
-// determined by the keys: each record's key is built once, then the positions are sorted by
-// key with an in-place quicksort that reports every comparison to sortProgress.
+// determined by the keys: each record's key is built once (or, when the keys of all records
+// do not fit in memory, when it is compared), then the positions are sorted by key with an
+// in-place quicksort that reports every comparison to sortProgress.
 #include "table/sort.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -103,10 +105,13 @@ class KeyBuilder {
         }
         [[fallthrough]];
       case 'D': {
-        // Formats from 4 on show dates as stored: YYYYMMDD and YYYYMMDDhhmmss.
-        table.dateFormat += 4;
+        // Formats from 4 on show dates as stored: YYYYMMDD and YYYYMMDDhhmmss. The ordinary
+        // formats 0-3 are raised by 4; any other value (a damaged configuration) becomes 4,
+        // so that it can neither overflow nor land on a day-first display format.
+        const int32_t format = table.dateFormat;
+        table.dateFormat = format >= 0 && format <= 3 ? format + 4 : 4;
         key.append(FieldText(table, field));
-        table.dateFormat -= 4;
+        table.dateFormat = format;
         return;
       }
       default:
@@ -223,18 +228,56 @@ struct IndexOps : Comparer {
   void Swap(int32_t i, int32_t j) { std::swap(positions[i], positions[j]); }
 };
 
+// Keys built when they are compared, for tables whose keys do not fit in memory together:
+// the keys of the two positions last compared are kept (the pivot stays in B), so memory is
+// two keys, and each comparison reads at most two records.
+struct LazyOps : Comparer {
+  OpenTable* table;
+  VisibleRecordScan* scan;
+  KeyBuilder* builder;
+  int32_t* positions;
+  int32_t cachedA = -2, cachedB = -2;
+  std::string keyA, keyB;
+
+  void KeyOf(int32_t position, int32_t& cached, std::string& key) {
+    if (cached == position) return;
+    cached = position;
+    key.clear();
+    if (scan->LoadSingle(position)) builder->Build(*table, key);
+    if (table->ignoreCase) FoldUpper(*table, key.data(), key.size());
+  }
+  int Compare(int32_t i, int32_t j) {
+    if (aborted) return 0;
+    int32_t a = positions[i], b = positions[j];
+    KeyOf(a, cachedA, keyA);
+    KeyOf(b, cachedB, keyB);
+    return Comparer::Compare(reinterpret_cast<const uint8_t*>(keyA.data()), keyA.size(), a,
+                             reinterpret_cast<const uint8_t*>(keyB.data()), keyB.size(), b);
+  }
+  void Swap(int32_t i, int32_t j) { std::swap(positions[i], positions[j]); }
+};
+
+// Key memory allowed for a sort: half the physical memory (1 GiB when it cannot be told).
+size_t DefaultKeyBudget() {
+  long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || size <= 0) return size_t(1) << 30;
+  return size_t(pages) / 2 * size_t(size);
+}
+
 // All keys of a sort. While every key has the same length they are kept as fixed entries
 // with their positions; the first key of another length turns the store into a list of
 // keys with offsets. Either way the memory is the keys plus 8 bytes per record at most.
 class KeyStore {
  public:
-  explicit KeyStore(int32_t count) : count_(count) {}
+  // `budget`: the most bytes the keys may take; Add refuses a key beyond it.
+  KeyStore(int32_t count, size_t budget) : count_(count), budget_(budget) {}
 
   bool Add(const std::string& key) {
     const size_t n = added_;
     if (uniform_) {
       if (n == 0) {
         keyLength_ = key.size();
+        if ((keyLength_ + 4) > budget_ / std::max<size_t>(1, size_t(count_))) return false;
         bytes_.reserve(size_t(count_) * (keyLength_ + 4));
       }
       if (key.size() == keyLength_) {
@@ -247,7 +290,9 @@ class KeyStore {
       }
       MakeVariable();
     }
-    if (bytes_.size() + key.size() > UINT32_MAX) return false;
+    const size_t needed = bytes_.size() + key.size();
+    if (needed > UINT32_MAX || needed > budget_) return false;
+    if (needed > bytes_.capacity()) bytes_.reserve(std::min(budget_, std::max(needed, 2 * bytes_.capacity())));
     bytes_.insert(bytes_.end(), key.begin(), key.end());
     offsets_.push_back(uint32_t(bytes_.size()));
     ++added_;
@@ -294,6 +339,7 @@ class KeyStore {
   }
 
   int32_t count_;
+  size_t budget_;
   size_t added_ = 0;
   bool uniform_ = true;
   size_t keyLength_ = 0;
@@ -309,6 +355,10 @@ void BuildSortKey(OpenTable& table, std::string& out) {
 }
 
 int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress) {
+  return SortBy(table, text, progress, DefaultKeyBudget());
+}
+
+int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress, size_t keyBudget) {
   int32_t count = 0;
   std::array<int32_t, kMaxSortKeys> keys{};
   if (ParseSortKeys(table, text, count, keys) != 0) return 0;
@@ -321,20 +371,38 @@ int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress
   table.sortProgress = progress;
 
   VisibleRecordScan scan(table);
-  KeyStore store(scan.count());
   KeyBuilder builder;
-  std::string key;
-  key.reserve(kSortKeyBufferSize);
-  bool complete = true;
-  for (int32_t position = 0; position < scan.count() && complete; ++position) {
-    key.clear();
-    if (scan.Load(position)) builder.Build(table, key);  // an unreadable record sorts first
-    if (table.ignoreCase) FoldUpper(table, key.data(), key.size());
-    complete = store.Add(key);
-  }
+  const bool descending = table.sortDescending != 0;
   std::vector<int32_t> order;
-  // Keys too large to index are treated like running out of memory: no order.
-  if (complete && store.Sort(table.sortProgress, table.sortDescending != 0, order)) {
+  bool complete = true, sorted = false;
+  {
+    KeyStore store(scan.count(), keyBudget);
+    std::string key;
+    key.reserve(kSortKeyBufferSize);
+    for (int32_t position = 0; position < scan.count() && complete; ++position) {
+      key.clear();
+      if (scan.Load(position)) builder.Build(table, key);  // an unreadable record sorts first
+      if (table.ignoreCase) FoldUpper(table, key.data(), key.size());
+      complete = store.Add(key);
+    }
+    if (complete) sorted = store.Sort(table.sortProgress, descending, order);
+  }
+  if (!complete) {
+    // The keys do not fit in memory together (the store is gone again): build them as they
+    // are compared instead, the same order at the price of reading records again.
+    order.resize(size_t(scan.count()));
+    for (int32_t i = 0; i < scan.count(); ++i) order[size_t(i)] = i;
+    LazyOps ops;
+    ops.progress = &table.sortProgress;
+    ops.descending = descending;
+    ops.table = &table;
+    ops.scan = &scan;
+    ops.builder = &builder;
+    ops.positions = order.data();
+    QuickSort(ops, scan.count());
+    sorted = !ops.aborted;
+  }
+  if (sorted) {
     table.sortMap = std::move(order);
     table.hasSortMap = true;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ int ParseSortKeys(const OpenTable& table, std::string_view text, int32_t& count,
 // 1 when the sort ran (also when progress aborted it, which leaves no order at all), 0 when
 // no key could be parsed (nothing changes then). progress gets every comparison's result.
 int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress = {});
+// The same with the memory the keys of all records may take together; beyond it keys are
+// built each time they are compared (the default allows half the physical memory).
+int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress, size_t keyBudget);
 // The key of the record in recordBuffer for the keys in force (sortKeyCount, sortKeyList),
 // without case folding and position; at most kMaxSortKeyText bytes.
 void BuildSortKey(OpenTable& table, std::string& out);

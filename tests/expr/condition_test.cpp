@@ -2,6 +2,7 @@
 // numeric and text form, compound conditions and their combination text.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "expr/arithmetic.h"
@@ -184,6 +185,40 @@ TEST_F(ConditionTest, SubstitutionRules) {
   EXPECT_EQ(EvaluateArithmetic(calc.text).value, 10);
 }
 
+// Which field types make a condition numeric decides between a number and a text
+// comparison, and the two disagree on every case below.
+TEST(ConditionFieldTypes, NumericFlagFollowsTheFieldType) {
+  auto le = [](uint64_t v, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+    return s;
+  };
+  double real = 2.5;
+  uint64_t realBits;
+  std::memcpy(&realBits, &real, sizeof realBits);
+  test::TempDir dir;
+  auto table = test::OpenSmallTable(
+      dir,
+      {{"COUNT", 'I', 4}, {"MONEY", 'Y', 8, 4}, {"REAL", 'B', 8, 2}, {"FLT", 'F', 6, 1}, {"BLOB", 'B', 10},
+       {"WHEN", 'T', 14}},
+      {{le(10, 4), le(15000, 8), le(realBits, 8), Right("2.5", 6), Right("7", 10), "20021231235958"}});
+  ASSERT_TRUE(table);
+  table->dateFormat = 1;  // date-times still come in as their stored digits
+  ASSERT_TRUE(ReadRecord(*table, 0));
+  const Case cases[] = {
+      {"COUNT>9", 0, true},               // as text "        10" is below "9"
+      {"MONEY=1.5", 0, true},             // as text "1.5000" differs from "1.5"
+      {"REAL*2=5", 0, true},              // the 8-byte double
+      {"FLT>1", 0, true},                 // as text the leading blank is below "1"
+      {"BLOB~'memo'", 0, true},           // a memo block number is no number to compare
+      {"WHEN='20021231235958'", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    EXPECT_EQ(EvaluateCondition(*table, c.condition), c.expected ? '1' : '0');
+  }
+}
+
 TEST_F(ConditionTest, AnsiTextIsShownInTheScreenCodePage) {
   // 0xC0 is the Windows capital A of Cyrillic; the DOS code page has it at 0x80.
   test::TempDir dir;
@@ -192,6 +227,10 @@ TEST_F(ConditionTest, AnsiTextIsShownInTheScreenCodePage) {
   table->ansiText = 1;
   ASSERT_TRUE(ReadRecord(*table, 0));
   EXPECT_EQ(SubstituteFields(*table, "NAME").text, "\x80\x81  ");
+  // The table's own conversion routine, when it has one, replaces the built-in table.
+  table->readTranslate = [](uint8_t* text, size_t length) { std::memset(text, 'x', length); };
+  EXPECT_EQ(SubstituteFields(*table, "NAME").text, "xxxx");
+  EXPECT_EQ(EvaluateCondition(*table, "NAME='xx'"), '1');
 }
 
 class CompoundTest : public ::testing::Test {

@@ -2,6 +2,9 @@
 // deleted records, abort, re-applying, clearing, and keeping the cursor on its record.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "app/app_state.h"
@@ -128,6 +131,23 @@ TEST_F(KeepPositionTest, CursorStaysOnItsRecord) {
   EXPECT_EQ(App().rememberedRecord, 0);
 }
 
+TEST_F(KeepPositionTest, WithoutMapsTheRecordIsTheRow) {
+  SetFilter(*table_, "A=1");  // records 0, 1, 3
+  table_->currentRow = 2;
+  RememberCurrentRecord(*table_);
+  ClearFilter(*table_);
+  RestoreCurrentRecord(*table_);
+  EXPECT_EQ(table_->currentRow, 3);
+  SetFilter(*table_, "A=1");
+  table_->reverseOrder = 1;
+  table_->currentRow = 0;  // record 3 at the top of the reversed view
+  RememberCurrentRecord(*table_);
+  ClearFilter(*table_);
+  RestoreCurrentRecord(*table_);
+  EXPECT_EQ(Current(), 3);
+  EXPECT_EQ(table_->currentRow, 1);
+}
+
 TEST_F(KeepPositionTest, RefreshAndDontKeepPos) {
   table_->currentRow = 3;
   App().rememberedRecord = -1;  // as after a refresh: this time the position is not kept
@@ -154,6 +174,22 @@ TEST_F(FilterTest, ScanReadsBlocksLikeSingleReads) {
     if (t.recordBuffer[1] == '1') t.recordBuffer[1] = '2';
   };
   EXPECT_EQ(SetFilter(*table_, "A=2"), 5);
+}
+
+// A header whose fields take no room over a file of more than 2^31 bytes (sparse, so it
+// costs no disk) counts more records than a row number holds.
+TEST(FilterHugeTable, MoreRecordsThanRowNumbersGiveAnEmptyListInsteadOfACrash) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::OpenSmallTable(dir, {{"A", 'C', 0}}, {{""}}));
+  std::filesystem::resize_file(dir.File("t.dbf"), 65 + (uint64_t(1) << 31) + 10);
+  auto table = OpenTableFile(dir.File("t.dbf"));
+  ASSERT_TRUE(table);
+  ASSERT_GT(table->header.recordCount, uint32_t(INT32_MAX));
+  EXPECT_EQ(SetFilter(*table, "A='x'"), 0);
+  EXPECT_EQ(table->filterCount, 0);
+  ClearFilter(*table);
+  EXPECT_EQ(SortBy(*table, "A"), 1);
+  EXPECT_TRUE(table->sortMap.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // key text itself.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ TEST_F(SortTest, NumbersDatesAndNames) {
   EXPECT_EQ(Sorted("SALARY"), (Map{1, 4, 2, 3, 0}));  // -10, -2, 0, 5, 12
   EXPECT_EQ(Sorted("AMOUNT"), (Map{4, 1, 2, 3, 0}));  // -10.00, -1.50, -1.25, blank, 1.50
   EXPECT_EQ(Sorted("NAME"), (Map{3, 1, 4, 0, 2}));    // equal names keep file order
-  for (int format = 0; format <= 3; ++format) {
+  // Formats outside 0-3 come from a damaged configuration; the dates still sort by their digits.
+  for (int format : {0, 1, 2, 3, -3, -1, 7, INT32_MAX, INT32_MIN}) {
     SCOPED_TRACE(format);
     table_->dateFormat = format;
     EXPECT_EQ(Sorted("BORN"), (Map{3, 2, 4, 0, 1}));  // blank date first, then by year, month, day
@@ -167,6 +169,51 @@ TEST(SortKeys, ComputedColumnKeysOfDifferingLengths) {
   table->sortDescending = 1;
   ASSERT_EQ(SortBy(*table, "SHORT"), 1);
   EXPECT_EQ(test::ViewOrder(*table), (Map{0, 1, 4, 3, 2}));
+}
+
+// Keys that do not fit the memory budget are built as they are compared; the order must be
+// the very one the stored keys give, in every direction and over a filtered, reversed list.
+TEST_F(SortTest, KeysBeyondTheMemoryBudgetGiveTheSameOrder) {
+  struct Setting {
+    const char* keys;
+    int descending, ignoreCase, reverse;
+    const char* filter;
+  };
+  const Setting settings[] = {
+      {"NAME", 0, 0, 0, nullptr},       {"NAME", 1, 0, 0, nullptr},     {"SALARY", 0, 0, 0, nullptr},
+      {"BORN,NAME", 1, 1, 0, nullptr},  {"NAME,AMOUNT", 0, 1, 1, nullptr}, {"AMOUNT", 1, 0, 1, "SALARY<6"},
+  };
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(s.keys);
+    ClearFilter(*table_);
+    if (s.filter) SetFilter(*table_, s.filter);
+    table_->sortDescending = s.descending;
+    table_->ignoreCase = s.ignoreCase;
+    table_->reverseOrder = s.reverse;
+    ASSERT_EQ(SortBy(*table_, s.keys), 1);
+    const Map stored = table_->sortMap;
+    int comparisons = 0;
+    ASSERT_EQ(SortBy(*table_, s.keys, [&](int) { return ++comparisons, 0; }, 8), 1);
+    EXPECT_TRUE(table_->hasSortMap);
+    EXPECT_EQ(table_->sortMap, stored);
+    EXPECT_GT(comparisons, 0);
+  }
+  // An abort still leaves no order.
+  EXPECT_EQ(SortBy(*table_, "NAME", [](int) { return 1; }, 0), 1);
+  EXPECT_FALSE(table_->hasSortMap);
+}
+
+TEST(SortKeys, KeysOfDifferingLengthsBeyondTheBudget) {
+  // The first key fits the budget as a fixed-length key; the longer ones after it do not.
+  test::TempDir dir;
+  auto table = test::OpenSmallTable(dir, {{"NAME", 'C', 20}},
+                                    {{"B"}, {std::string(20, 'X')}, {std::string(10, 'Y')}, {"A"}, {"YY"}});
+  ASSERT_TRUE(table);
+  ASSERT_GE(AddComputedColumn(*table, "SHORT", "TRIM(NAME)"), 0);
+  ASSERT_EQ(SortBy(*table, "SHORT", {}, 25), 1);
+  EXPECT_EQ(test::ViewOrder(*table), (Map{3, 0, 1, 4, 2}));  // A, B, X..., YY, Y...
+  ASSERT_EQ(SortBy(*table, "SHORT"), 1);
+  EXPECT_EQ(test::ViewOrder(*table), (Map{3, 0, 1, 4, 2}));
 }
 
 TEST(SortKeys, LongKeysAreCut) {
