@@ -58,15 +58,19 @@ void ShadeCell(int x, int y) {
 void DrawBox(int x1, int y1, int x2, int y2, uint8_t attr, const FrameSet& frame, int shadow) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = y1; y <= y2; ++y) {
+  // Loops run over the visible part only: a box far larger than the screen costs no more
+  // than one that fits.
+  const int lastColumn = App().columns - 1, lastRow = App().rows - 1;
+  for (int y = std::max(y1, 0); y <= std::min(y2, lastRow); ++y) {
     int third = y == y1 ? 0 : y == y2 ? 6 : 3;
     SetCell(x1, y, Cell(frame[third], attr));
-    for (int x = x1 + 1; x < x2; ++x) SetCell(x, y, Cell(frame[third + 1], attr));
+    for (int x = std::max(x1 + 1, 0); x < x2 && x <= lastColumn; ++x)
+      SetCell(x, y, Cell(frame[third + 1], attr));
     SetCell(x2, y, Cell(frame[third + 2], attr));
   }
   if (shadow != 1) return;
-  for (int x = x1 + 2; x <= x2; ++x) ShadeCell(x, y2 + 1);
-  for (int y = y1 + 1; y <= y2 + 1; ++y) {
+  for (int x = std::max(x1 + 2, 0); x <= x2 && x <= lastColumn; ++x) ShadeCell(x, y2 + 1);
+  for (int y = std::max(y1 + 1, 0); y <= y2 + 1 && y <= lastRow; ++y) {
     ShadeCell(x2 + 1, y);
     ShadeCell(x2 + 2, y);
   }
@@ -77,7 +81,8 @@ void PutCentred(int y, std::string_view text, uint8_t attr) {
   int length = static_cast<int>(std::min<size_t>(text.size(), 1 << 20));
   int x = (App().columns - length) / 2;
   SetCell(x - 1, y, Cell(' ', attr));
-  for (int i = 0; i < length; ++i) SetCell(x + i, y, Cell(static_cast<uint8_t>(text[i]), attr));
+  for (int i = std::max(0, -x); i < length && x + i < App().columns; ++i)
+    SetCell(x + i, y, Cell(static_cast<uint8_t>(text[i]), attr));
   SetCell(x + length, y, Cell(' ', attr));
 }
 

@@ -78,7 +78,9 @@ void FrameRenderer::MoveTo(int x, int y, std::string& out) {
 }
 
 void FrameRenderer::SetAttribute(uint8_t attribute, std::string& out) {
-  if (attribute_ == attribute) return;
+  // The blink bit is not shown: attributes that differ only there look the same, and an
+  // empty SGR between them would reset the colours to the terminal's defaults.
+  if (SameLook(attribute)) return;
   int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
   int oldFg = attribute_ < 0 ? -1 : attribute_ & 0x0F;
   int oldBg = attribute_ < 0 ? -1 : (attribute_ >> 4) & 0x07;
@@ -139,7 +141,7 @@ void FrameRenderer::Render(const ScreenFrame& frame, std::string& out) {
         if (next >= visibleColumns_ || row[next] == old[next]) break;
         bool cheap = true;
         for (int k = x; k < next && cheap; ++k)
-          cheap = (row[k] >> 8) == attribute_ && glyphs_->Utf8(static_cast<uint8_t>(row[k])).size() == 1;
+          cheap = SameLook(static_cast<uint8_t>(row[k] >> 8)) && glyphs_->Utf8(static_cast<uint8_t>(row[k])).size() == 1;
         if (!cheap) break;
         for (; x < next; ++x) PutGlyph(static_cast<uint8_t>(row[x]), out);
       }

@@ -43,6 +43,10 @@ class FrameRenderer {
  private:
   void MoveTo(int x, int y, std::string& out);
   void SetAttribute(uint8_t attribute, std::string& out);
+  // True when the terminal already shows this attribute's colours.
+  bool SameLook(uint8_t attribute) const {
+    return attribute_ >= 0 && ((attribute_ ^ attribute) & 0x7F) == 0;
+  }
   void PutGlyph(uint8_t ch, std::string& out);
 
   const ScreenCodePage* glyphs_ = nullptr;

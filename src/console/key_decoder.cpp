@@ -255,17 +255,22 @@ DecodedInput Csi(std::span<const uint8_t> s, bool final, uint8_t held) {
     return Nothing(4);
   }
   // rxvt ends some sequences with '$', which is otherwise an intermediate byte.
+  // The scan stops at the limit whether or not more bytes have come, so an overlong
+  // sequence is cut at the same place however the reads split it.
   size_t i = 2;
-  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x3F && s[i] != '$') ++i;
+  while (i < s.size() && i < kMaxSequence && s[i] >= 0x20 && s[i] <= 0x3F && s[i] != '$') ++i;
+  if (i >= kMaxSequence) {  // endless garbage: drop it, and the rest of it when it comes
+    DecodedInput r = Nothing(i);
+    r.overlong = true;
+    return r;
+  }
   if (i >= s.size()) {
-    if (i >= kMaxSequence) return Nothing(i);  // endless garbage: drop what came so far
     if (!final) return Incomplete();
     return i == 2 ? Char(2, U'[', kModAlt) : Nothing(i);
   }
   uint8_t fin = s[i];
   size_t length = i + 1;
   if (fin != '$' && (fin < 0x40 || fin > 0x7E)) return Nothing(i);  // cut by a control byte
-  if (length > kMaxSequence) return Nothing(length);
   std::string_view body(reinterpret_cast<const char*>(s.data()) + 2, i - 2);
   if (!body.empty() && (body[0] == '<' || body[0] == '=' || body[0] == '>' || body[0] == '?'))
     return Nothing(length);  // replies and private reports
@@ -348,15 +353,28 @@ void KeyDecoder::Feed(std::span<const uint8_t> bytes) {
 void KeyDecoder::Decode(bool final, const ScreenCodePage& page) {
   size_t pos = 0;
   while (pos < buffer_.size()) {
+    if (skipping_) {
+      uint8_t b = buffer_[pos];
+      if (b >= 0x20 && b <= 0x3F) {  // parameter or intermediate byte
+        ++pos;
+        continue;
+      }
+      skipping_ = false;
+      if (b >= 0x40 && b <= 0x7E) ++pos;  // its final byte; anything else is input again
+      continue;
+    }
     DecodedInput r = DecodeInput(std::span<const uint8_t>(buffer_).subspan(pos), final, modifiers_);
     if (r.kind == Kind::kIncomplete || r.length == 0) break;
     pos += r.length;
+    if (r.overlong) skipping_ = true;
     if (r.kind == Kind::kModifiers) modifiers_ = r.modifiers;
     if (r.kind != Kind::kKey) continue;
     KeyCode code = LogicalKeyCode(r.key, page);
     if (code != 0) keys_.push_back(KeyEvent{code, r.key.mods, r.key});
   }
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
+  // A pause ends an overlong sequence that never got its final byte.
+  if (final && buffer_.empty()) skipping_ = false;
 }
 
 KeyEvent KeyDecoder::PopKey() {

@@ -26,6 +26,9 @@ struct DecodedInput {
   size_t length = 0;  // bytes consumed (0 only for kIncomplete)
   LogicalKey key;
   uint8_t modifiers = 0;
+  // kNothing for the start of an overlong sequence: its remaining parameter bytes and its
+  // final byte, when they come, are no key either.
+  bool overlong = false;
 };
 
 // Decodes the input at the start of `bytes` (not empty). With `final`, no more bytes are
@@ -45,7 +48,9 @@ class KeyDecoder {
   void Feed(std::span<const uint8_t> bytes);
   // Decodes all complete input; with `final` also an unfinished remainder.
   void Decode(bool final, const ScreenCodePage& page);
-  bool HasPartial() const { return !buffer_.empty(); }
+  // Input that waits for more bytes (or for the pause that ends it).
+  bool HasPartial() const { return !buffer_.empty() || skipping_; }
+  size_t PendingBytes() const { return buffer_.size(); }
   bool HasKey() const { return !keys_.empty(); }
   KeyEvent PopKey();
   // Modifier keys held, as far as the terminal reports them (kitty protocol).
@@ -55,6 +60,7 @@ class KeyDecoder {
   std::vector<uint8_t> buffer_;
   std::deque<KeyEvent> keys_;
   uint8_t modifiers_ = 0;
+  bool skipping_ = false;  // inside an overlong sequence, up to its final byte
 };
 
 }  // namespace zelt

@@ -185,17 +185,23 @@ class TerminalBackend : public ConsoleBackend {
 
   int IdleTimeoutMs() const override { return linuxConsole_ ? 100 : 250; }
 
+  // The kitty protocol keeps one stack of keyboard modes per screen: the modes are given
+  // back on the alternate screen before leaving it and asked for again on return, so an
+  // exit while the user's screen shows leaves no mode behind on either screen.
   void ShowUserScreen(const std::vector<uint16_t>&) override {
     if (!active_) return;
-    constexpr std::string_view kShow = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-    WriteAll(out_, kShow.data(), kShow.size());
+    std::string show;
+    if (requestKeyboard_) show += kLeaveKeyboard;
+    show += "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    WriteAll(out_, show.data(), show.size());
     userScreen_ = true;
   }
 
   void HideUserScreen() override {
     if (!active_) return;
-    constexpr std::string_view kHide = "\x1b[?1049h";
-    WriteAll(out_, kHide.data(), kHide.size());
+    std::string hide = "\x1b[?1049h";
+    if (requestKeyboard_) hide += kEnterKeyboard;
+    WriteAll(out_, hide.data(), hide.size());
     userScreen_ = false;
     renderer_.Invalidate();  // the alternate screen comes back cleared
   }

@@ -52,6 +52,10 @@ TEST(FrameRenderer, OneCellChangeSendsOneShortMoveAndTheCell) {
   EXPECT_EQ(Render(r, s), "\x1b[97;44mY");
   s.Put(11, 4, 'Z', 0x1E);  // only the foreground changes
   EXPECT_EQ(Render(r, s), "\x1b[93mZ");
+  s.Put(12, 4, 'W', 0x9E);  // only the blink bit changes: the colours stay, no SGR at all
+  EXPECT_EQ(Render(r, s), "W");
+  s.Put(13, 4, 'V', 0x9F);
+  EXPECT_EQ(Render(r, s), "\x1b[97mV");
 }
 
 TEST(FrameRenderer, NearbyChangesOnARowShareOneMove) {

@@ -225,6 +225,9 @@ TEST(KeyDecoder, SplitReadsJoinUp) {
       {"kitty", "\x1b[101;", "6u", {0x12F5}},
       {"linux F-key", "\x1b[[", "B", {0x3C00}},
       {"key then partial", "a\x1b[2", "4~", {0x1E61, 0x8600}},
+      // Dropped whole however the reads cut it, not typed as its tail's characters.
+      {"overlong CSI", "\x1b[" + std::string(70, '1'), "1;5~x", {0x2D78}},
+      {"overlong CSI cut at the limit", "\x1b[" + std::string(62, '1'), "1~x", {0x2D78}},
   };
   for (const Split& s : splits) {
     KeyDecoder d;
@@ -261,6 +264,16 @@ TEST(KeyDecoder, GarbageIsSkippedAndDecodingGoesOn) {
       {"intermediate byte", "\x1b[2 qx", {0x2D78}},
       {"unfinished CSI at the end", "\x1b[1;5", {}},
   });
+  // An overlong sequence that never gets its final byte ends with the pause after it.
+  KeyDecoder d;
+  d.Feed(Bytes("\x1b[" + std::string(80, '2')));
+  d.Decode(false, Cp866());
+  EXPECT_TRUE(d.HasPartial());
+  d.Decode(true, Cp866());
+  EXPECT_FALSE(d.HasPartial());
+  d.Feed(Bytes("x"));
+  d.Decode(false, Cp866());
+  EXPECT_EQ(Keys(d), std::vector<KeyCode>{0x2D78});
 }
 
 TEST(ReadKeyRemapping, TableOfTheDocument) {

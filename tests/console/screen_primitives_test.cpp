@@ -208,7 +208,13 @@ TEST(ScreenGeometry, RowsAreRaisedTo25AndColumnsTakenAsTheyAre) {
 TEST(ScreenGeometry, StartScreenIsKeptShownAndGivenBack) {
   VirtualConsole console(80, 24, 0x1741);  // the user's screen: 'A' on blue
   VirtualBackend& vb = console.backend();
-  vb.start.cursorPos = 0x0305;
+  vb.start.cursorPos = 0x0305;  // row 3, column 5
+  vb.start.cursorShape = kCursorBlock;
+  MeasureScreen();
+  EXPECT_EQ(App().startCursorPos, 0x0305);
+  EXPECT_EQ(GetCursorPos(), 0x0305);
+  SetCursorPos(40, 20);
+  SetCursorShape(kCursorHidden);
   EXPECT_EQ(CharAt(0, 0), 'A');
   FillSpaces(0, 0, 80, 0x30);
   PutText(0, 0, "program", 0x30);
@@ -224,6 +230,9 @@ TEST(ScreenGeometry, StartScreenIsKeptShownAndGivenBack) {
   RestoreStartScreen();
   EXPECT_TRUE(vb.givenBack());
   EXPECT_EQ(vb.shown()[0], 0x1741);
+  EXPECT_EQ(vb.cursorX(), 5);  // the cursor where and as it was found
+  EXPECT_EQ(vb.cursorY(), 3);
+  EXPECT_EQ(vb.cursorShape(), kCursorBlock);
   EXPECT_TRUE(App().userScreen.empty());
 }
 

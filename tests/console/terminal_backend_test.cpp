@@ -99,14 +99,20 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   EXPECT_EQ(backend->TakeKey().code, 0x3062);
   EXPECT_FALSE(backend->WaitForKey(30));  // times out without input
 
+  // Leaving for the user's screen gives the keyboard modes back on the alternate screen
+  // first (the kitty protocol keeps a stack per screen) and asks for them again on return.
   backend->ShowUserScreen({});
-  EXPECT_NE(pty.Drain().find("\x1b[?1049l"), std::string::npos);
+  std::string show = pty.Drain();
+  EXPECT_NE(show.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_LT(show.find("\x1b[<u"), show.find("\x1b[?1049l"));
   backend->Present(frame, touched);  // nothing is drawn over the user's screen
   EXPECT_EQ(pty.Drain(), "");
   backend->HideUserScreen();
   backend->Present(frame, touched);  // back on the cleared alternate screen: all repainted
   std::string repaint = pty.Drain();
   EXPECT_NE(repaint.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_GT(repaint.find("\x1b[>31u"), repaint.find("\x1b[?1049h"));
+  EXPECT_NE(repaint.find("\x1b[>31u"), std::string::npos);
   EXPECT_NE(repaint.find("╔"), std::string::npos);
 
   backend->GiveBack(frame);

@@ -150,13 +150,14 @@ TEST(MessageBox, WidensForLongLinesAndTitlesAndStacksLines) {
   struct Layout {
     const char* name;
     std::string text, title, buttons;
-    int top, bottom, left, right, separator, buttonRow;
+    int top, bottom, left, right, separator, buttonRow, firstButton;
   };
+  // The buttons start at (W - 18 * b) / 2 + 1 whatever the box's width.
   const Layout layouts[] = {
-      {"long line", std::string(50, 'x'), "T", "OK\nCancel", 9, 15, 13, 66, 13, 14},
-      {"long title", "x", std::string(40, 't'), "OK\nCancel", 9, 15, 16, 63, 13, 14},
-      {"three lines", "one\ntwo\nthree", "T", "OK\nCancel", 8, 16, 20, 59, 14, 15},
-      {"three buttons", "x", "T", "Insert\nOverwrite\nCancel", 9, 15, 11, 68, 13, 14},
+      {"long line", std::string(50, 'x'), "T", "OK\nCancel", 9, 15, 13, 66, 13, 14, 23},
+      {"long title", "x", std::string(40, 't'), "OK\nCancel", 9, 15, 16, 63, 13, 14, 23},
+      {"three lines", "one\ntwo\nthree", "T", "OK\nCancel", 8, 16, 20, 59, 14, 15, 23},
+      {"three buttons", "x", "T", "Insert\nOverwrite\nCancel", 9, 15, 11, 68, 13, 14, 14},
   };
   for (const Layout& l : layouts) {
     VirtualConsole console;
@@ -167,10 +168,9 @@ TEST(MessageBox, WidensForLongLinesAndTitlesAndStacksLines) {
     EXPECT_EQ(box.Char(l.right, l.bottom), 0xBC) << l.name;
     EXPECT_EQ(box.Char(l.left + 1, l.separator), 0xC4) << l.name;
     EXPECT_EQ(box.Char(l.right - 1, l.separator), 0xC4) << l.name;
-    EXPECT_EQ(box.Char((80 - 18 * 2) / 2 + 1, l.buttonRow) == 0x10 ||
-                  box.Char((80 - 18 * 3) / 2 + 1, l.buttonRow) == 0x10,
-              true)
-        << l.name;
+    EXPECT_EQ(box.Char(l.firstButton, l.buttonRow), 0x10) << l.name;
+    EXPECT_EQ(box.Char(l.firstButton + 15, l.buttonRow), 0x11) << l.name;
+    EXPECT_EQ(box.Char(l.firstButton + 18, l.buttonRow), 0x10) << l.name;
   }
 }
 
@@ -179,7 +179,9 @@ TEST(MessageBox, BoxLargerThanTheScreenStaysInside) {
   console.backend().PushKey(kKeyEnter);
   std::string text;
   for (int i = 0; i < 40; ++i) text += std::string(120, 'x') + "\n";
+  ScreenCopy before = SaveScreen();
   EXPECT_EQ(MessageBox(text, std::string(200, 't'), "A button label over fourteen\nB", 0, 0), 0);
+  EXPECT_EQ(SaveScreen(), before);
 }
 
 }  // namespace
