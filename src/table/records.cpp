@@ -3,7 +3,6 @@
 #include "table/records.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -130,10 +129,7 @@ int PackRecords(OpenTable& table) {
 }  // namespace
 
 int32_t VisibleCount(const OpenTable& table) {
-  if (table.hasFilterMap) return table.filterCount;
-  // Rows are signed 32-bit: a file of more records (a damaged header over a huge file) shows
-  // its first 2^31 - 1 of them rather than a negative count.
-  return int32_t(std::min<uint32_t>(table.header.recordCount, uint32_t(INT32_MAX)));
+  return table.hasFilterMap ? table.filterCount : int32_t(table.header.recordCount);
 }
 
 off_t PhysicalRecordOffset(const OpenTable& table, int64_t n) {

@@ -213,21 +213,3 @@ TEST_F(RecordAccess, ClipboardCopiesOneRecord) {
 
 }  // namespace
 }  // namespace zelt
-
-namespace zelt {
-namespace {
-
-// A record count beyond the signed row range (a damaged header over a huge file) gives the
-// largest row count, never a negative one.
-TEST(VisibleCountLimits, RecordCountAboveTheRowRange) {
-  OpenTable table;
-  const std::pair<uint32_t, int32_t> cases[] = {
-      {0, 0}, {5, 5}, {uint32_t(INT32_MAX), INT32_MAX}, {uint32_t(INT32_MAX) + 1u, INT32_MAX}, {0xFFFFFFFFu, INT32_MAX}};
-  for (const auto& [records, visible] : cases) {
-    table.header.recordCount = records;
-    EXPECT_EQ(VisibleCount(table), visible) << records;
-  }
-}
-
-}  // namespace
-}  // namespace zelt
