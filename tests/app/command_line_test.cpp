@@ -215,9 +215,9 @@ std::string RunZelt(std::vector<std::string> args, int* code) {
 
 TEST(ZeltMain, TextModeMessagesAndExitCodes) {
   TempDir dir;
-  test::TableSpec spec;
-  spec.fields = {{"NAME", 'C', 5}};
-  std::string table = test::WriteTable(dir.File("t.dbf"), spec);
+  test::TableSpec layout;
+  layout.fields = {{"NAME", 'C', 5}};
+  std::string table = test::WriteTable(dir.File("t.dbf"), layout);
   ASSERT_EQ(::mkfifo(dir.File("pipe.dbf").c_str(), 0600), 0);
   std::string usage = UsageText();
   struct Case {

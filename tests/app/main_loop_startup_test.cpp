@@ -16,11 +16,11 @@ class Startup : public test::ViewTest {
  protected:
   // A table whose header claims 5 records while the file holds 2.
   std::string Damaged() {
-    test::TableSpec spec;
-    spec.fields = {{"NAME", 'C', 5}};
-    spec.records = {" alpha", " beta "};
-    spec.recordCount = 5;
-    return test::WriteTable(dir_.File("damaged.dbf"), spec);
+    test::TableSpec layout;
+    layout.fields = {{"NAME", 'C', 5}};
+    layout.records = {" alpha", " beta "};
+    layout.recordCount = 5;
+    return test::WriteTable(dir_.File("damaged.dbf"), layout);
   }
 };
 

@@ -85,13 +85,13 @@ int Dump(OpenTable& table) {
   return 0;
 }
 
-int Create(const std::string& path, int variant, int blockSize, const std::string& spec) {
+int Create(const std::string& path, int variant, int blockSize, const std::string& layout) {
   std::vector<FieldDescriptor> fields;
   size_t start = 0;
-  while (start < spec.size()) {
-    size_t end = spec.find(',', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string item = spec.substr(start, end - start);
+  while (start < layout.size()) {
+    size_t end = layout.find(',', start);
+    if (end == std::string::npos) end = layout.size();
+    std::string item = layout.substr(start, end - start);
     size_t c1 = item.find(':'), c2 = item.rfind(':');
     if (c1 == std::string::npos || c2 == c1) return 2;
     fields.push_back(MakeFieldDescriptor(item.substr(0, c1), item[c1 + 1], std::atoi(item.c_str() + c2 + 1)));

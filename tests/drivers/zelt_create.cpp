@@ -14,17 +14,17 @@ int main(int argc, char** argv) {
   }
   std::vector<zelt::FieldDescriptor> fields;
   for (int i = 4; i < argc; ++i) {
-    std::string spec = argv[i];
-    size_t a = spec.find(':');
-    size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+    std::string layout = argv[i];
+    size_t a = layout.find(':');
+    size_t b = a == std::string::npos ? a : layout.find(':', a + 1);
     if (b == std::string::npos || b != a + 2) {
       std::fprintf(stderr, "zelt_create: bad field %s\n", argv[i]);
       return 2;
     }
-    size_t c = spec.find(':', b + 1);
-    int width = std::atoi(spec.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1).c_str());
-    zelt::FieldDescriptor d = zelt::MakeFieldDescriptor(spec.substr(0, a), spec[a + 1], width);
-    if (c != std::string::npos) d.decimals = uint8_t(std::atoi(spec.c_str() + c + 1));
+    size_t c = layout.find(':', b + 1);
+    int width = std::atoi(layout.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1).c_str());
+    zelt::FieldDescriptor d = zelt::MakeFieldDescriptor(layout.substr(0, a), layout[a + 1], width);
+    if (c != std::string::npos) d.decimals = uint8_t(std::atoi(layout.c_str() + c + 1));
     fields.push_back(d);
   }
   if (!zelt::CreateTableFile(argv[1], fields, std::atoi(argv[2]), std::atoi(argv[3]), true)) {

@@ -19,12 +19,12 @@ namespace zelt::test {
 inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::vector<FieldSpec>& fields,
                                                  const std::vector<std::vector<std::string>>& rows,
                                                  const std::string& marks = "") {
-  TableSpec spec;
-  spec.fields = fields;
+  TableSpec layout;
+  layout.fields = fields;
   std::vector<int> widths;
   for (const FieldSpec& f : fields) widths.push_back(f.width);
-  for (size_t r = 0; r < rows.size(); ++r) spec.records.push_back(Record(rows[r], widths, r < marks.size() ? marks[r] : ' '));
-  auto table = OpenTableFile(WriteTable(dir.File("t.dbf"), spec));
+  for (size_t r = 0; r < rows.size(); ++r) layout.records.push_back(Record(rows[r], widths, r < marks.size() ? marks[r] : ' '));
+  auto table = OpenTableFile(WriteTable(dir.File("t.dbf"), layout));
   if (table) {
     table->computedColumns = std::make_unique<ColumnTable>();
     for (ColumnEntry& e : table->computedColumns->entries) e.visible = 1;

@@ -23,8 +23,8 @@ MEMO_TEXT = 'memo text written by python3-dbf\r\nsecond line'
 
 
 def make(directory):
-    for kind, spec in TABLES.items():
-        table = dbf.Table(os.path.join(directory, kind + '.dbf'), spec, dbf_type=kind)
+    for kind, layout in TABLES.items():
+        table = dbf.Table(os.path.join(directory, kind + '.dbf'), layout, dbf_type=kind)
         table.open(dbf.READ_WRITE)
         for i in range(3):
             table.append({'name': 'row %d' % i, 'qty': i + 0.5, 'born': dbf.Date(2000 + i, 1, 2),

@@ -9,12 +9,12 @@ namespace zelt::test {
 
 std::string WriteTestTable(const std::string& path, const std::vector<TestField>& fields,
                            const std::vector<TestRecord>& records, uint8_t version, uint8_t codePageMark) {
-  TableSpec spec;
-  spec.version = version;
-  spec.codePageMark = codePageMark;
+  TableSpec layout;
+  layout.version = version;
+  layout.codePageMark = codePageMark;
   std::vector<int> widths;
   for (const TestField& f : fields) {
-    spec.fields.push_back({f.name, f.type, f.width, f.decimals});
+    layout.fields.push_back({f.name, f.type, f.width, f.decimals});
     widths.push_back(f.width);
   }
   for (const TestRecord& r : records) {
@@ -26,9 +26,9 @@ std::string WriteTestTable(const std::string& path, const std::vector<TestField>
       if (binary && (i >= r.values.size() || r.values[i].empty())) record.replace(at, size_t(widths[i]), size_t(widths[i]), '\0');
       at += size_t(widths[i]);
     }
-    spec.records.push_back(record);
+    layout.records.push_back(record);
   }
-  return WriteTable(path, spec);
+  return WriteTable(path, layout);
 }
 
 std::string WriteNumberedTable(const std::string& path, int count) {

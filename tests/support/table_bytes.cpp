@@ -18,33 +18,33 @@ std::vector<uint8_t> DescriptorBytes(const FieldSpec& field, uint32_t displaceme
   return d;
 }
 
-std::vector<uint8_t> TableFileBytes(const TableSpec& spec) {
+std::vector<uint8_t> TableFileBytes(const TableSpec& layout) {
   uint32_t recordLength = 1;
-  for (const FieldSpec& f : spec.fields) recordLength += uint32_t(f.width);
+  for (const FieldSpec& f : layout.fields) recordLength += uint32_t(f.width);
   std::vector<uint8_t> bytes(32, 0);
-  bytes[0] = spec.version;
+  bytes[0] = layout.version;
   bytes[1] = 124;  // 2024-05-17
   bytes[2] = 5;
   bytes[3] = 17;
-  PutLE32(bytes.data() + 4, spec.recordCount.value_or(uint32_t(spec.records.size())));
-  PutLE16(bytes.data() + 8, spec.headerLength.value_or(uint16_t(32 * spec.fields.size() + 33)));
-  PutLE16(bytes.data() + 10, spec.recordLength.value_or(uint16_t(recordLength)));
-  bytes[29] = spec.codePageMark;
-  for (const FieldSpec& f : spec.fields) {
+  PutLE32(bytes.data() + 4, layout.recordCount.value_or(uint32_t(layout.records.size())));
+  PutLE16(bytes.data() + 8, layout.headerLength.value_or(uint16_t(32 * layout.fields.size() + 33)));
+  PutLE16(bytes.data() + 10, layout.recordLength.value_or(uint16_t(recordLength)));
+  bytes[29] = layout.codePageMark;
+  for (const FieldSpec& f : layout.fields) {
     std::vector<uint8_t> d = DescriptorBytes(f);
     bytes.insert(bytes.end(), d.begin(), d.end());
   }
-  if (spec.terminator) bytes.push_back(0x0D);
+  if (layout.terminator) bytes.push_back(0x0D);
   // Pad (or cut) the header area to the stated header length, as a backlink area would.
-  if (spec.headerLength) bytes.resize(std::max<size_t>(bytes.size(), *spec.headerLength), 0);
-  for (const std::string& r : spec.records) bytes.insert(bytes.end(), r.begin(), r.end());
-  if (spec.endOfFile) bytes.push_back(0x1A);
-  bytes.insert(bytes.end(), spec.trailing.begin(), spec.trailing.end());
+  if (layout.headerLength) bytes.resize(std::max<size_t>(bytes.size(), *layout.headerLength), 0);
+  for (const std::string& r : layout.records) bytes.insert(bytes.end(), r.begin(), r.end());
+  if (layout.endOfFile) bytes.push_back(0x1A);
+  bytes.insert(bytes.end(), layout.trailing.begin(), layout.trailing.end());
   return bytes;
 }
 
-std::string WriteTable(const std::string& path, const TableSpec& spec) {
-  WriteFileBytes(path, TableFileBytes(spec));
+std::string WriteTable(const std::string& path, const TableSpec& layout) {
+  WriteFileBytes(path, TableFileBytes(layout));
   return path;
 }
 

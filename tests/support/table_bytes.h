@@ -34,9 +34,9 @@ struct TableSpec {
 
 // The 32 bytes of one descriptor; bytes 12-15 carry `displacement`.
 std::vector<uint8_t> DescriptorBytes(const FieldSpec& field, uint32_t displacement = 0);
-std::vector<uint8_t> TableFileBytes(const TableSpec& spec);
+std::vector<uint8_t> TableFileBytes(const TableSpec& layout);
 // Writes the table into `path` and returns `path`.
-std::string WriteTable(const std::string& path, const TableSpec& spec);
+std::string WriteTable(const std::string& path, const TableSpec& layout);
 
 // A record of the given field texts, each padded with spaces or cut to `widths`.
 std::string Record(const std::vector<std::string>& values, const std::vector<int>& widths, char mark = ' ');

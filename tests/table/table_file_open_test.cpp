@@ -18,15 +18,15 @@ using test::TableSpec;
 using test::TempDir;
 
 TableSpec TwoFieldTable() {
-  TableSpec spec;
-  spec.fields = {{"NAME", 'C', 10}, {"QTY", 'N', 5}};
-  spec.records = {Record({"alpha", "1"}, {10, 5}), Record({"beta", "2"}, {10, 5}),
+  TableSpec layout;
+  layout.fields = {{"NAME", 'C', 10}, {"QTY", 'N', 5}};
+  layout.records = {Record({"alpha", "1"}, {10, 5}), Record({"beta", "2"}, {10, 5}),
                   Record({"gamma", "3"}, {10, 5}, '*')};
-  return spec;
+  return layout;
 }
 
-std::unique_ptr<OpenTable> OpenSpec(const TempDir& dir, const TableSpec& spec) {
-  return OpenTableFile(test::WriteTable(dir.File("t.dbf"), spec));
+std::unique_ptr<OpenTable> OpenSpec(const TempDir& dir, const TableSpec& layout) {
+  return OpenTableFile(test::WriteTable(dir.File("t.dbf"), layout));
 }
 
 TEST(OpenTableFile, VersionBytes) {
@@ -53,13 +53,13 @@ TEST(OpenTableFile, VersionBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "version 0x" << std::hex << int(c.version) << " memo " << c.withMemo);
     TempDir dir;
-    TableSpec spec = TwoFieldTable();
-    spec.version = c.version;
+    TableSpec layout = TwoFieldTable();
+    layout.version = c.version;
     if (c.withMemo) {
-      spec.fields.push_back({"NOTE", 'M', 10});
-      for (std::string& r : spec.records) r += std::string(10, ' ');
+      layout.fields.push_back({"NOTE", 'M', 10});
+      for (std::string& r : layout.records) r += std::string(10, ' ');
     }
-    auto table = OpenSpec(dir, spec);
+    auto table = OpenSpec(dir, layout);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->headerErrors, c.flagged ? kErrorVersion : 0u);
     EXPECT_EQ(table->header.version, c.versionAfter);
@@ -86,12 +86,12 @@ TEST(OpenTableFile, TypeLetterBalance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.types);
     TempDir dir;
-    TableSpec spec;
-    for (size_t i = 0; c.types[i]; ++i) spec.fields.push_back({"F" + std::to_string(i), c.types[i], 1});
-    spec.records = {std::string(1 + spec.fields.size(), ' ')};
-    spec.endOfFile = false;
-    if (spec.fields.empty()) spec.headerLength = 65;  // fixed part, terminator, a little backlink
-    auto table = OpenSpec(dir, spec);
+    TableSpec layout;
+    for (size_t i = 0; c.types[i]; ++i) layout.fields.push_back({"F" + std::to_string(i), c.types[i], 1});
+    layout.records = {std::string(1 + layout.fields.size(), ' ')};
+    layout.endOfFile = false;
+    if (layout.fields.empty()) layout.headerLength = 65;  // fixed part, terminator, a little backlink
+    auto table = OpenSpec(dir, layout);
     ASSERT_EQ(table != nullptr, c.opens);
     if (!table) continue;
     EXPECT_EQ(table->headerErrors, c.errors);
@@ -102,11 +102,11 @@ TEST(OpenTableFile, TypeLetterBalance) {
 
 TEST(OpenTableFile, NoFieldsOpensWithFieldErrorAndRecordLengthOne) {
   TempDir dir;
-  TableSpec spec;
-  spec.headerLength = 80;
-  spec.records = {" ", " ", "*"};
-  spec.endOfFile = false;
-  auto table = OpenSpec(dir, spec);
+  TableSpec layout;
+  layout.headerLength = 80;
+  layout.records = {" ", " ", "*"};
+  layout.endOfFile = false;
+  auto table = OpenSpec(dir, layout);
   ASSERT_TRUE(table);
   EXPECT_EQ(table->fieldCount, 0);
   EXPECT_EQ(table->headerErrors, kErrorFields);
@@ -175,12 +175,12 @@ TEST(OpenTableFile, RecordCountComesFromTheFileSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    TableSpec spec = TwoFieldTable();
-    spec.recordCount = c.storedCount;
-    spec.recordLength = c.storedLength;
-    spec.endOfFile = c.endOfFile;
-    spec.trailing = c.trailing;
-    auto table = OpenSpec(dir, spec);
+    TableSpec layout = TwoFieldTable();
+    layout.recordCount = c.storedCount;
+    layout.recordLength = c.storedLength;
+    layout.endOfFile = c.endOfFile;
+    layout.trailing = c.trailing;
+    auto table = OpenSpec(dir, layout);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->header.recordLength, 16);
     EXPECT_EQ(table->header.recordCount, c.records);
@@ -190,11 +190,11 @@ TEST(OpenTableFile, RecordCountComesFromTheFileSize) {
 
 TEST(OpenTableFile, FileShorterThanHeaderLengthHasNoRecords) {
   TempDir dir;
-  TableSpec spec = TwoFieldTable();
-  spec.records.clear();
-  spec.recordCount = 5;
-  spec.endOfFile = false;
-  std::vector<uint8_t> bytes = test::TableFileBytes(spec);
+  TableSpec layout = TwoFieldTable();
+  layout.records.clear();
+  layout.recordCount = 5;
+  layout.endOfFile = false;
+  std::vector<uint8_t> bytes = test::TableFileBytes(layout);
   PutLE16(bytes.data() + 8, 400);  // the header claims more than the file holds
   test::WriteFileBytes(dir.File("t.dbf"), bytes);
   auto table = OpenTableFile(dir.File("t.dbf"));
@@ -205,8 +205,8 @@ TEST(OpenTableFile, FileShorterThanHeaderLengthHasNoRecords) {
 
 TEST(OpenTableFile, OffsetsAreComputedWhateverTheFileSays) {
   TempDir dir;
-  TableSpec spec = TwoFieldTable();
-  std::vector<uint8_t> bytes = test::TableFileBytes(spec);
+  TableSpec layout = TwoFieldTable();
+  std::vector<uint8_t> bytes = test::TableFileBytes(layout);
   // Garbage displacements on disk; bytes 14-15 and 18-31 must survive as read.
   for (int i = 0; i < 2; ++i) {
     uint8_t* d = bytes.data() + 32 + 32 * i;
@@ -241,10 +241,10 @@ TEST(OpenTableFile, CharacterWidthsAbove255UseTheDecimalsByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     TempDir dir;
-    TableSpec spec;
-    spec.fields = {{"TEXT", 'C', c.width}, {"N", 'N', 2}};
-    spec.records = {" " + std::string(size_t(c.width), 'x') + " 7"};
-    auto table = OpenSpec(dir, spec);
+    TableSpec layout;
+    layout.fields = {{"TEXT", 'C', c.width}, {"N", 'N', 2}};
+    layout.records = {" " + std::string(size_t(c.width), 'x') + " 7"};
+    auto table = OpenSpec(dir, layout);
     ASSERT_EQ(table != nullptr, c.opens);
     if (!table) continue;
     EXPECT_EQ(FieldWidth(*table, 0), c.width);
@@ -259,9 +259,9 @@ TEST(OpenTableFile, CharacterWidthsAbove255UseTheDecimalsByte) {
 
 TEST(OpenTableFile, NumericWidthIgnoresTheDecimalsByte) {
   TempDir dir;
-  TableSpec spec;
-  spec.fields = {{"AMOUNT", 'N', 12, 2}, {"RATE", 'F', 20, 18}};
-  auto table = OpenSpec(dir, spec);
+  TableSpec layout;
+  layout.fields = {{"AMOUNT", 'N', 12, 2}, {"RATE", 'F', 20, 18}};
+  auto table = OpenSpec(dir, layout);
   ASSERT_TRUE(table);
   EXPECT_EQ(FieldWidth(*table, 0), 12);
   EXPECT_EQ(FieldDecimals(*table, 0), 2);
@@ -292,9 +292,9 @@ TEST(OpenTableFile, ClassificationsAndBlankRecord) {
       {'I', 4, 0, "Integer", true, false, 0x00},    {'0', 1, 0, "System", false, false, 0x00},
   };
   TempDir dir;
-  TableSpec spec;
-  for (const Case& c : cases) spec.fields.push_back({"F", c.type, c.width, c.decimals});
-  auto table = OpenSpec(dir, spec);
+  TableSpec layout;
+  for (const Case& c : cases) layout.fields.push_back({"F", c.type, c.width, c.decimals});
+  auto table = OpenSpec(dir, layout);
   ASSERT_TRUE(table);
   ASSERT_EQ(table->fieldCount, std::size(cases));
   EXPECT_EQ(table->headerErrors, 0u);
@@ -330,11 +330,11 @@ TEST(OpenTableFile, DescriptorScanStopsPastTheHeaderLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headerLength);
     TempDir dir;
-    TableSpec spec;
-    for (int i = 0; i < 5; ++i) spec.fields.push_back({"F" + std::to_string(i), 'C', 2});
-    spec.terminator = false;
-    spec.endOfFile = false;
-    std::vector<uint8_t> bytes = test::TableFileBytes(spec);
+    TableSpec layout;
+    for (int i = 0; i < 5; ++i) layout.fields.push_back({"F" + std::to_string(i), 'C', 2});
+    layout.terminator = false;
+    layout.endOfFile = false;
+    std::vector<uint8_t> bytes = test::TableFileBytes(layout);
     PutLE16(bytes.data() + 8, c.headerLength);
     bytes.resize(std::max<size_t>(bytes.size(), c.headerLength), 0x0D);
     test::WriteFileBytes(dir.File("t.dbf"), bytes);
@@ -348,11 +348,11 @@ TEST(OpenTableFile, AtMost2048DescriptorsAreRead) {
   // 2,100 one-byte fields: only 65,520 descriptor bytes are read, so the 2,048th field has
   // its name and type but no width, and the rest are never seen.
   TempDir dir;
-  TableSpec spec;
-  for (int i = 0; i < 2100; ++i) spec.fields.push_back({"F" + std::to_string(i), 'C', 1});
-  spec.headerLength = 0xFFFF;
-  spec.records = {std::string(2048, ' ')};
-  auto table = OpenSpec(dir, spec);
+  TableSpec layout;
+  for (int i = 0; i < 2100; ++i) layout.fields.push_back({"F" + std::to_string(i), 'C', 1});
+  layout.headerLength = 0xFFFF;
+  layout.records = {std::string(2048, ' ')};
+  auto table = OpenSpec(dir, layout);
   ASSERT_TRUE(table);
   EXPECT_EQ(table->fieldCount, kMaxFields);
   EXPECT_EQ(FieldName(*table, 2047), "F2047");
@@ -367,8 +367,8 @@ TEST(OpenTableFile, AtMost2048DescriptorsAreRead) {
 TEST(OpenTableFile, DescriptorsEndWhereTheFileEnds) {
   // A header cut off after its first descriptor: fields the file does not hold are not invented.
   TempDir dir;
-  TableSpec spec = TwoFieldTable();
-  std::vector<uint8_t> bytes = test::TableFileBytes(spec);
+  TableSpec layout = TwoFieldTable();
+  std::vector<uint8_t> bytes = test::TableFileBytes(layout);
   PutLE16(bytes.data() + 8, 200);
   bytes.resize(64);
   test::WriteFileBytes(dir.File("t.dbf"), bytes);
@@ -381,11 +381,11 @@ TEST(OpenTableFile, DescriptorsEndWhereTheFileEnds) {
 
 TEST(OpenTableFile, OpeningNeverWritesTheFile) {
   TempDir dir;
-  TableSpec spec = TwoFieldTable();
-  spec.version = 0xE5;
-  spec.recordCount = 99;
-  spec.recordLength = 3;
-  std::string path = test::WriteTable(dir.File("t.dbf"), spec);
+  TableSpec layout = TwoFieldTable();
+  layout.version = 0xE5;
+  layout.recordCount = 99;
+  layout.recordLength = 3;
+  std::string path = test::WriteTable(dir.File("t.dbf"), layout);
   std::vector<uint8_t> before = test::ReadFileBytes(path);
   auto table = OpenTableFile(path);
   ASSERT_TRUE(table);
