@@ -50,11 +50,33 @@ char* TextOut(OpenTable& table) {
 }
 
 // The decimal conversion of a field's text (leading blanks skipped, the number ends at the
-// first character that cannot continue it). Numeric fields are at most 255 bytes wide.
+// first character that cannot continue it). Only the decimal form is taken: a damaged field
+// holding "0x1A", "inf" or "nan" reads as far as its decimal digits go ("0", nothing), never
+// as the hexadecimal or special values the C library would also accept. Numeric fields are at
+// most 255 bytes wide.
 double DecimalOf(const FieldBytes& bytes) {
   char text[257];
-  size_t n = std::min(bytes.size, sizeof text - 1);
-  if (n) std::memcpy(text, bytes.data, n);
+  size_t limit = std::min(bytes.size, sizeof text - 1);
+  size_t at = 0, n = 0;
+  auto peek = [&](size_t k) { return k < limit ? char(bytes.data[k]) : '\0'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  while (at < limit && (peek(at) == ' ' || peek(at) == '\t')) ++at;
+  auto take = [&] { text[n++] = peek(at++); };
+  if (peek(at) == '+' || peek(at) == '-') take();
+  bool digits = false;
+  while (digit(peek(at))) take(), digits = true;
+  if (peek(at) == '.') {
+    take();
+    while (digit(peek(at))) take(), digits = true;
+  }
+  if (digits && (peek(at) == 'e' || peek(at) == 'E')) {
+    size_t mark = n, back = at;
+    take();
+    if (peek(at) == '+' || peek(at) == '-') take();
+    if (!digit(peek(at))) n = mark, at = back;  // "1e" alone: the exponent is no part of it
+    while (digit(peek(at))) take();
+  }
+  if (!digits) return 0;
   text[n] = '\0';
   return std::strtod(text, nullptr);
 }

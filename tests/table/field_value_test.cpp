@@ -159,6 +159,28 @@ std::string PrintfDisplay(const std::string& stored, int width, int decimals) {
   return out;
 }
 
+// A damaged numeric field is read as far as its decimal digits go: the C library's
+// hexadecimal and special forms never turn it into another number.
+TEST(FieldText, DamagedNumericTextReadsOnlyItsDecimalDigits) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+    double number;
+  };
+  const Case cases[] = {
+      {"  0x1A    ", "      0.00", 0},   {"  inf     ", "      0.00", 0},  {"nan       ", "      0.00", 0},
+      {" -INFINITY", "      0.00", 0},   {"  12x4    ", "     12.00", 12}, {"   1e     ", "      1.00", 1},
+      {"  2e+     ", "      2.00", 2},   {"  1.5e2   ", "    150.00", 150}, {" -.5e-1   ", "     -0.05", -0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto table = OneField('N', 10, 2);
+    PutText(*table, 0, c.stored);
+    EXPECT_STREQ(FieldText(*table, 0), c.shown);
+    EXPECT_DOUBLE_EQ(FieldNumber(*table, 0), c.number);
+  }
+}
+
 TEST(FieldText, NumericDisplayIsPrintfOfTheConvertedValue) {
   struct Case {
     int width, decimals;
@@ -169,7 +191,7 @@ TEST(FieldText, NumericDisplayIsPrintfOfTheConvertedValue) {
       {8, 2, " 0012.5 "}, {4, 0, "1.5 "}, {4, 0, "2.5 "}, {6, 3, ".0005 "}, {3, 2, ".5 "}, {3, 2, "-.5"},
       {3, 1, "9.9"}, {5, 2, std::string("1\0 34", 5)}, {20, 5, "1234567890.12345    "},
       {20, 6, "1234567890.123456   "}, {20, 0, "12345678901234567890"}, {16, 0, "9007199254740993"},
-      {10, 2, "  0x1A    "}, {10, 2, "  inf     "}, {5, 2, "     "}, {5, 2, "  .  "},
+      {5, 2, "     "}, {5, 2, "  .  "},
   };
   uint64_t state = 12345;
   auto next = [&state] {
