@@ -78,8 +78,8 @@ inline void FillBenchRecord(char* r, uint32_t id, SplitMix64& rng) {
                 kLastNames[rng.Below(std::size(kLastNames))]);
   PutText(r + kNameAt, kNameWidth, name);
   PutText(r + kCityAt, kCityWidth, kCities[rng.Below(std::size(kCities))]);
-  // Amount in cents from -50,000.00 to 49,999.99.
-  int64_t cents = int64_t(rng.Below(10000000)) - 5000000;
+  // Amount in cents from -50,000.00 to 99,999.99 (a third of the records above 50,000).
+  int64_t cents = int64_t(rng.Below(15000000)) - 5000000;
   uint64_t magnitude = uint64_t(cents < 0 ? -cents : cents);
   char* a = r + kAmountAt;
   a[kAmountWidth - 1] = char('0' + magnitude % 10);
