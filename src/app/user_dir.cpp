@@ -95,11 +95,8 @@ bool ReplaceFileContents(const std::string& requested, const std::string& conten
   // A settings file kept elsewhere through a symbolic link is replaced where it really is,
   // so the link survives.
   std::string path = requested;
-  char resolved[PATH_MAX];
   struct stat link {};
-  if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(requested.c_str(), resolved)) {
-    path = resolved;
-  }
+  if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) path = CanonicalPath(requested);
   std::string directory = DirectoryOf(path);
   if (!EnsureDirectory(directory)) return false;
   std::string temporary = path + ".XXXXXX";

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: values_store TABLE DATEFORMAT < values\n");
     return 2;
   }
-  struct Spec {
+  struct FieldRow {
     const char* name;
     char type;
     int width, decimals;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
                {"I", 'I', 4, 0}, {"Y", 'Y', 8, 0}, {"T", 'T', 8, 0},  {"B", 'B', 8, 2}, {"C", 'C', 10, 0},
                {"M", 'M', 4, 0}};
   std::vector<FieldDescriptor> descriptors;
-  for (const Spec& s : specs) {
+  for (const FieldRow& s : specs) {
     FieldDescriptor d = MakeFieldDescriptor(s.name, s.type, s.width);
     d.decimals = uint8_t(s.decimals);
     descriptors.push_back(d);
