@@ -27,18 +27,7 @@ struct AppState {
   int autoCorrectMode = 0;  // 0 ask, 1 correct without asking, 2 batch
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
-  // --- screen ---
-  int columns = 80;
-  int rows = 25;
-  ColorScheme colors;
-  FrameChars frames;
-  // set by MeasureScreen (console/screen.h); userScreen lives until RestoreStartScreen
-  int bytesPerRow = 160;
-  int screenBytes = 4000;
-  uint16_t startCursorPos = 0;
-  uint16_t startCursorShape = 0x0607;
-  std::vector<uint16_t> userScreen;
-  int mousePresent = 0;
+  // --- screen (the geometry, colours and frames live in ConsoleState) ---
   int lastShiftState = -1;  // shift state of the last key-bar drawing; -1 forces one
 
   // --- open tables ---

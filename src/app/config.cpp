@@ -1,4 +1,5 @@
 // The keys of zelt.ini with their defaults, the start-up read and the write groups.
+#include "console/screen.h"
 #include "app/config.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
 
 bool ReadConfiguration() {
   AppState& app = App();
-  return ReadConfigurationFrom(ConfigurationPath(), app.options, app.colors, app.frames);
+  return ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().frames);
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {

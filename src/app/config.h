@@ -30,7 +30,7 @@ std::string ConfigurationPath();
 // the file was read.
 bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
                            FrameChars& frames);
-// The start-up read into App().options and App().colors.
+// The start-up read into App().options and Console().colors.
 bool ReadConfiguration();
 
 // Writes one group of keys into the file at `path` (created when missing); false when the

@@ -45,7 +45,7 @@ uint16_t RunMainLoop() {
   AppState& app = App();
   app.quitRequested = 0;
   SetCursorShape(kCursorHidden);
-  FillSpaces(0, app.rows - 1, app.columns, app.colors.KeybarText);
+  FillSpaces(0, Console().rows - 1, Console().columns, Console().colors.KeybarText);
   app.redrawFlags = kRedrawFrame;
   uint16_t key = 0;
   while (!app.quitRequested) {

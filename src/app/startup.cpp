@@ -15,7 +15,7 @@ namespace zelt {
 
 int RunBrowseSession() {
   AppState& app = App();
-  if (app.userScreen.empty()) MeasureScreen();
+  if (Console().userScreen.empty()) MeasureScreen();
   StandardIdleRoutine() = StandardIdle;
   OpenTable* table = CurrentTable();
   if (!table) {

@@ -45,7 +45,7 @@ void ToggleTitleCodePage(OpenTable&) {
 
 void ToggleAliases(OpenTable& table) {
   table.useAliases = !table.useAliases;
-  FillSpaces(0, 0, App().columns, App().colors.Status1);
+  FillSpaces(0, 0, Console().columns, Console().colors.Status1);
   DrawTitle();
   App().lastClockSecond = -1;
   AdjustAfterLayout(table);

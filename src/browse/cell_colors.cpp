@@ -17,26 +17,26 @@ bool Between(int value, int a, int b) { return value >= std::min(a, b) && value 
 uint8_t CellAttribute(const OpenTable& table, int32_t row, int position) {
   const AppState& app = App();
   if (row == table.currentRow && position == table.currentColumn) {
-    return app.editMode ? app.colors.Edit : app.colors.Current;
+    return app.editMode ? Console().colors.Edit : Console().colors.Current;
   }
   if (app.blockMode && Between(row, app.blockAnchorRow, table.currentRow) &&
       Between(position, app.blockAnchorColumn, table.currentColumn)) {
-    return app.colors.Current;
+    return Console().colors.Current;
   }
-  return table.recordBuffer[0] == kDeletedMark ? app.colors.Deleted : app.colors.Text;
+  return table.recordBuffer[0] == kDeletedMark ? Console().colors.Deleted : Console().colors.Text;
 }
 
 void DrawRecordMark(const OpenTable& table, int x, int y, int32_t row) {
   constexpr uint8_t kCheckMark = 0xFB;  // "√"
   if (IsRowSelected(row)) {
-    PutCell(x, y, kCheckMark, App().colors.Selected);
+    PutCell(x, y, kCheckMark, Console().colors.Selected);
   } else {
     PutCell(x, y, table.recordBuffer[0], CellAttribute(table, -1, -1));
   }
 }
 
 uint8_t TitleAttribute(char type) {
-  const ColorScheme& c = App().colors;
+  const ColorScheme& c = Console().colors;
   switch (type) {
     case 'B': case 'F': case 'I': case 'N': case 'Y': return c.HeaderN;
     case 'D': case 'T': return c.HeaderD;

@@ -19,16 +19,16 @@ namespace zelt {
 void DrawFormLabels(OpenTable& table) {
   AppState& app = App();
   const int count = ColumnCount(table);
-  PutCell(1, 2, '*', app.colors.HeaderC);
+  PutCell(1, 2, '*', Console().colors.HeaderC);
   int labelWidth = 0;
   for (int p = 0; p < count; ++p) labelWidth = std::max(labelWidth, FieldNameLength(table, FieldAtPosition(table, p)));
-  for (int p = table.leftColumn, y = 3; p < count && y < app.rows - 2 - app.hexPaneRows; ++p, ++y) {
-    FillSpaces(1, y, app.columns - 2, app.colors.Text);
+  for (int p = table.leftColumn, y = 3; p < count && y < Console().rows - 2 - app.hexPaneRows; ++p, ++y) {
+    FillSpaces(1, y, Console().columns - 2, Console().colors.Text);
     PutText(1, y, ScreenTitle(table, p).c_str(), TitleAttribute(FieldType(table, FieldAtPosition(table, p))));
   }
   app.formValueColumn = labelWidth + 3;
   for (int y = 2, last = LastAreaRow(); y <= last; ++y) {
-    PutCell(labelWidth + 2, y, App().frames.VerlineSingle, app.colors.Delimiter);
+    PutCell(labelWidth + 2, y, Console().frames.VerlineSingle, Console().colors.Delimiter);
   }
 }
 
@@ -43,7 +43,7 @@ void DrawFormValues(OpenTable& table) {
     PutText(x, y, FieldText(table, FieldAtPosition(table, p)), CellAttribute(table, table.currentRow, p));
   }
   if (app.hexPaneRows != 4) return;
-  for (int y = app.rows - 5; y <= app.rows - 3; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Text);
+  for (int y = Console().rows - 5; y <= Console().rows - 3; ++y) FillSpaces(1, y, Console().columns - 2, Console().colors.Text);
   DrawHexBytes(table, table.currentColumn, table.currentColumn, x);
 }
 

@@ -39,7 +39,7 @@ void ForEachShownPosition(const OpenTable& table, Visit visit) {
 
 std::vector<GridColumn> GridColumns(const OpenTable& table) {
   std::vector<GridColumn> columns;
-  const int right = App().columns - 1;
+  const int right = Console().columns - 1;
   int x = 3;
   ForEachShownPosition(table, [&](int p, bool fixed) {
     int width = GridWidth(table, p);
@@ -55,22 +55,22 @@ std::vector<GridColumn> GridColumns(const OpenTable& table) {
 
 void DrawGridTitles(OpenTable& table) {
   const AppState& app = App();
-  FillSpaces(1, 2, app.columns - 2, app.colors.Text);
-  PutCell(1, 2, '*', app.colors.HeaderC);
-  PutCell(2, 2, ' ', app.colors.HeaderC);
+  FillSpaces(1, 2, Console().columns - 2, Console().colors.Text);
+  PutCell(1, 2, '*', Console().colors.HeaderC);
+  PutCell(2, 2, ' ', Console().colors.HeaderC);
   int x = 3;
   ForEachShownPosition(table, [&](int p, bool) {
     int field = FieldAtPosition(table, p);
     PutText(x, 2, ScreenTitle(table, p).c_str(), TitleAttribute(FieldType(table, field)));
     x += GridWidth(table, p) + 1;
-    return x <= app.columns;
+    return x <= Console().columns;
   });
-  PutRun(1, 3, app.columns - 2, App().frames.HorlineSingle, app.colors.Text);
+  PutRun(1, 3, Console().columns - 2, Console().frames.HorlineSingle, Console().colors.Text);
 }
 
 void DrawHexBytes(OpenTable& table, int first, int last, int x) {
   const AppState& app = App();
-  const int rightmost = app.columns - 2;
+  const int rightmost = Console().columns - 2;
   for (int p = first; p <= last; ++p) {
     int field = FieldAtPosition(table, p);
     const uint8_t* bytes = table.recordBuffer.data() + FieldOffset(table, field);
@@ -78,12 +78,12 @@ void DrawHexBytes(OpenTable& table, int first, int last, int x) {
       int column = x + k;
       if (column > rightmost) return;
       uint8_t b = bytes[k];
-      PutCell(column, app.rows - 5, b ? b : ' ', app.colors.Current);
-      PutCell(column, app.rows - 4, uint8_t(kHexDigits[b >> 4]), app.colors.Text);
-      PutCell(column, app.rows - 3, uint8_t(kHexDigits[b & 0x0F]), app.colors.Text);
+      PutCell(column, Console().rows - 5, b ? b : ' ', Console().colors.Current);
+      PutCell(column, Console().rows - 4, uint8_t(kHexDigits[b >> 4]), Console().colors.Text);
+      PutCell(column, Console().rows - 3, uint8_t(kHexDigits[b & 0x0F]), Console().colors.Text);
     }
     x += GridWidth(table, p) + 1;
-    if (x >= app.columns - 1) return;
+    if (x >= Console().columns - 1) return;
   }
 }
 
@@ -92,27 +92,27 @@ void DrawGridRows(OpenTable& table) {
   const int32_t count = VisibleCount(table);
   if (count == 0) return;
   const std::vector<GridColumn> columns = GridColumns(table);
-  const uint8_t verline = App().frames.VerlineSingle;
+  const uint8_t verline = Console().frames.VerlineSingle;
   const int last = LastAreaRow();
   int y = 4;
   for (int32_t row = table.topRow; row < count && y <= last; ++row, ++y) {
     LoadShownRecord(table, row);
     DrawRecordMark(table, 1, y, row);
-    PutCell(2, y, verline, app.colors.Delimiter);
+    PutCell(2, y, verline, Console().colors.Delimiter);
     for (const GridColumn& c : columns) {
       const char* text = FieldText(table, FieldAtPosition(table, c.position));
       PutTextN(c.x, y, text, CellAttribute(table, row, c.position), c.width);
-      if (c.delimited) PutCell(c.x + c.width, y, verline, app.colors.Delimiter);
+      if (c.delimited) PutCell(c.x + c.width, y, verline, Console().colors.Delimiter);
     }
     if (app.hexPaneRows == 4 && row == table.currentRow) {
       DrawHexBytes(table, table.leftColumn, ColumnCount(table) - 1, 3);
     }
   }
   for (; y <= last; ++y) {
-    FillSpaces(1, y, app.columns - 2, app.colors.Text);
-    PutCell(2, y, verline, app.colors.Delimiter);
+    FillSpaces(1, y, Console().columns - 2, Console().colors.Text);
+    PutCell(2, y, verline, Console().colors.Delimiter);
     for (const GridColumn& c : columns) {
-      if (c.delimited) PutCell(c.x + c.width, y, verline, app.colors.Delimiter);
+      if (c.delimited) PutCell(c.x + c.width, y, verline, Console().colors.Delimiter);
     }
   }
 }

@@ -15,9 +15,9 @@ void DrawClock(const std::tm& now) {
   AppState& app = App();
   if (now.tm_sec == app.lastClockSecond) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%c%2d%c%02d", char(App().frames.VerlineSingle), now.tm_hour,
+  std::snprintf(text, sizeof text, "%c%2d%c%02d", char(Console().frames.VerlineSingle), now.tm_hour,
                 app.clockBlink ? ' ' : ':', now.tm_min);
-  PutText(app.columns - 7, 0, text, app.colors.Status1);
+  PutText(Console().columns - 7, 0, text, Console().colors.Status1);
   app.lastClockSecond = now.tm_sec;
   app.clockBlink = !app.clockBlink;
 }

@@ -81,13 +81,13 @@ void DrawKeyBar(int shiftState, int context) {
   if (shiftState == app.lastShiftState) return;
   app.lastShiftState = shiftState;
   const std::array<std::string, 12> labels = LabelsFor(shiftState, context);
-  const int y = app.rows - 1;
+  const int y = Console().rows - 1;
   for (int k = 1; k <= 12; ++k) {
     char number[8];
     std::snprintf(number, sizeof number, "%2d", k);
     int x = 8 * (k - 1);
-    PutText(x, y, number, app.colors.KeybarNumber);
-    PutText(x + 2, y, labels[size_t(k - 1)].c_str(), app.colors.KeybarText);
+    PutText(x, y, number, Console().colors.KeybarNumber);
+    PutText(x + 2, y, labels[size_t(k - 1)].c_str(), Console().colors.KeybarText);
   }
 }
 

@@ -1,5 +1,6 @@
 // Browse geometry: column positions, fixed columns, grid column widths and the row counts
 // that the screen height and the hex pane leave.
+#include "console/screen.h"
 #include "browse/layout.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ bool IsColumnReadOnly(const OpenTable& table, int position) {
   return field >= 0 && table.computedColumns && table.computedColumns->entries[size_t(field)].readOnly != 0;
 }
 
-int GridRowCount() { return App().rows - App().hexPaneRows - 6; }
-int FormRowCount() { return App().rows - App().hexPaneRows - 5; }
-int LastAreaRow() { return App().rows - 3 - App().hexPaneRows; }
+int GridRowCount() { return Console().rows - App().hexPaneRows - 6; }
+int FormRowCount() { return Console().rows - App().hexPaneRows - 5; }
+int LastAreaRow() { return Console().rows - 3 - App().hexPaneRows; }
 
 }  // namespace zelt

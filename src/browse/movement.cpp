@@ -1,5 +1,6 @@
 // Cursor movements in the grid and the form. The limits come first so that a move that
 // cannot happen neither commits the edit nor asks for a redraw.
+#include "console/screen.h"
 #include "browse/movement.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void ToggleView(OpenTable& table) {
 
 void FitCurrentColumn(OpenTable& table, int minLeft) {
   table.leftColumn = table.currentColumn;
-  int room = App().columns - 4;
+  int room = Console().columns - 4;
   int used = FixedWidth(table);
   for (int p = table.currentColumn; p >= minLeft; --p) {
     used += GridWidth(table, p) + 1;

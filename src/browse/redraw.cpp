@@ -19,9 +19,9 @@ void DrawFrame() {
   AppState& app = App();
   const int h = app.hexPaneRows;
   Console().rightMargin = 0;
-  FillSpaces(0, 0, app.columns, app.colors.Status1);
-  DrawBox(0, 1, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.Double, 0);
-  if (h == 4) DrawBox(0, app.rows - 2 - h, app.columns - 1, app.rows - 2, app.colors.Frame, App().frames.HexWindow, 0);
+  FillSpaces(0, 0, Console().columns, Console().colors.Status1);
+  DrawBox(0, 1, Console().columns - 1, Console().rows - 2, Console().colors.Frame, Console().frames.Double, 0);
+  if (h == 4) DrawBox(0, Console().rows - 2 - h, Console().columns - 1, Console().rows - 2, Console().colors.Frame, Console().frames.HexWindow, 0);
   DrawTitle();
   app.lastClockSecond = -1;  // row 0 was cleared: the idle routine puts the clock back at once
   app.lastShiftState = -1;
@@ -33,9 +33,9 @@ void DrawFrame() {
 void DrawFrameEdges() {
   const AppState& app = App();
   Console().rightMargin = 0;
-  PutRun(2, app.rows - 2 - app.hexPaneRows, app.columns - 4, App().frames.HorlineDouble, app.colors.Frame);
+  PutRun(2, Console().rows - 2 - app.hexPaneRows, Console().columns - 4, Console().frames.HorlineDouble, Console().colors.Frame);
   for (int y = 3, last = LastAreaRow(); y <= last; ++y) {
-    PutCell(app.columns - 1, y, App().frames.VerlineDouble, app.colors.Frame);
+    PutCell(Console().columns - 1, y, Console().frames.VerlineDouble, Console().colors.Frame);
   }
   Console().rightMargin = 1;
 }
@@ -64,9 +64,9 @@ void RedrawView(OpenTable& table) {
   if (VisibleCount(table) == 0 && flags != kRedrawEditorOnly) flags |= kRedrawView;
   const int h = app.hexPaneRows;
   if (flags & kRedrawClear) {
-    for (int y = 2, last = LastAreaRow(); y <= last; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Frame);
+    for (int y = 2, last = LastAreaRow(); y <= last; ++y) FillSpaces(1, y, Console().columns - 2, Console().colors.Frame);
     if (h == 4) {
-      for (int y = app.rows - 5; y <= app.rows - 3; ++y) FillSpaces(1, y, app.columns - 2, app.colors.Frame);
+      for (int y = Console().rows - 5; y <= Console().rows - 3; ++y) FillSpaces(1, y, Console().columns - 2, Console().colors.Frame);
     }
   }
   if (flags == kRedrawEditorOnly) {

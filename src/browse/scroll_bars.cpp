@@ -19,23 +19,23 @@ Thumb ScrollThumb(long long position, long long count, int track) {
 void DrawScrollBars(const OpenTable& table) {
   if (!App().options.scrollBars) return;
   const AppState& app = App();
-  const FrameChars& frames = App().frames;
-  uint8_t attr = app.colors.Frame;
+  const FrameChars& frames = Console().frames;
+  uint8_t attr = Console().colors.Frame;
   int columnCount = ColumnCount(table);
   if (columnCount > 1) {
-    int y = app.rows - 2 - app.hexPaneRows;
-    int track = app.columns - 6;
+    int y = Console().rows - 2 - app.hexPaneRows;
+    int track = Console().columns - 6;
     PutCell(2, y, 0x11, attr);
-    PutCell(app.columns - 3, y, 0x10, attr);
+    PutCell(Console().columns - 3, y, 0x10, attr);
     PutRun(3, y, track, frames.HorScrollBar, attr);
     Thumb t = ScrollThumb(table.currentColumn, columnCount, track);
     PutRun(3 + t.start, y, t.length, frames.ScrollBarChar, attr);
   }
   int32_t count = VisibleCount(table);
   if (count > 1) {
-    int x = app.columns - 1;
+    int x = Console().columns - 1;
     int bottom = LastAreaRow();
-    int track = app.rows - 7 - app.hexPaneRows;
+    int track = Console().rows - 7 - app.hexPaneRows;
     Console().rightMargin = 0;
     PutCell(x, 3, 0x1E, attr);
     PutCell(x, bottom, 0x1F, attr);

@@ -35,7 +35,7 @@ void DrawTitle() {
   int length = std::snprintf(slot, sizeof slot, "[%d]", app.currentSlot);
   // A table read through a password has its cipher hooks installed.
   bool encoded = bool(table->afterReadRecord);
-  PutText(0, 0, slot, encoded ? app.colors.Status3 : app.colors.Status2);
+  PutText(0, 0, slot, encoded ? Console().colors.Status3 : Console().colors.Status2);
   std::string name;
   if (table->useAliases && !table->tableAlias.empty()) {
     name = table->tableAlias;
@@ -43,7 +43,7 @@ void DrawTitle() {
     size_t slash = table->tablePath.rfind('/');
     name = slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1);
   }
-  PutTextN(length, 0, name.c_str(), app.colors.Status1, kNameLength);
+  PutTextN(length, 0, name.c_str(), Console().colors.Status1, kNameLength);
 }
 
 void DrawCounters() {
@@ -57,12 +57,12 @@ void DrawCounters() {
   if (table->hasFilterMap || table->hasSortMap) {
     long long physical = count ? ShownRecordNumber(*table, table->currentRow) : 0;
     std::snprintf(text, sizeof text, "%20d (%lld) / %d", shown, physical, count);
-    attr = app.colors.Status2;
+    attr = Console().colors.Status2;
   } else {
     std::snprintf(text, sizeof text, "%20d / %d", shown, count);
-    attr = app.colors.Status1;
+    attr = Console().colors.Status1;
   }
-  PutText(app.columns - 7 - int(std::strlen(text)), 0, text, attr);
+  PutText(Console().columns - 7 - int(std::strlen(text)), 0, text, attr);
   DrawScrollBars(*table);
 }
 

@@ -12,9 +12,9 @@ namespace {
 // Every write funnels through here; cells outside the screen are dropped.
 inline void SetCell(int x, int y, uint16_t value) {
   const AppState& app = App();
-  if (x < 0 || y < 0 || x >= app.columns || y >= app.rows) return;
+  if (x < 0 || y < 0 || x >= Console().columns || y >= Console().rows) return;
   ConsoleState& c = Console();
-  size_t at = static_cast<size_t>(y) * app.columns + x;
+  size_t at = static_cast<size_t>(y) * Console().columns + x;
   if (at >= c.cells.size() || static_cast<size_t>(y) >= c.touchedRows.size()) return;  // not measured
   c.cells[at] = value;
   c.touchedRows[static_cast<size_t>(y)] = 1;
@@ -23,7 +23,7 @@ inline void SetCell(int x, int y, uint16_t value) {
 inline uint16_t Cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ch); }
 
 // Cells a text primitive may write from column x: up to the right margin.
-int TextRoom(int x) { return App().columns - Console().rightMargin - x; }
+int TextRoom(int x) { return Console().columns - Console().rightMargin - x; }
 
 }  // namespace
 
@@ -44,13 +44,13 @@ void FillSpaces(int x, int y, int count, uint8_t attr) {
 }
 
 void PutRun(int x, int y, int count, uint8_t ch, uint8_t attr) {
-  int n = std::min(count, App().columns - x);  // cells past the row end would be dropped anyway
+  int n = std::min(count, Console().columns - x);  // cells past the row end would be dropped anyway
   for (int i = 0; i < n; ++i) SetCell(x + i, y, Cell(ch, attr));
 }
 
 void ShadeCell(int x, int y) {
   uint16_t cell = ScreenCell(x, y);
-  if (x < 0 || y < 0 || x >= App().columns || y >= App().rows) return;
+  if (x < 0 || y < 0 || x >= Console().columns || y >= Console().rows) return;
   uint8_t attr = static_cast<uint8_t>(((cell >> 8) & 0x8F) ^ 0x08);
   SetCell(x, y, Cell(static_cast<uint8_t>(cell), attr));
 }
@@ -60,7 +60,7 @@ void DrawBox(int x1, int y1, int x2, int y2, uint8_t attr, const FrameSet& frame
   if (y1 > y2) std::swap(y1, y2);
   // Loops run over the visible part only: a box far larger than the screen costs no more
   // than one that fits.
-  const int lastColumn = App().columns - 1, lastRow = App().rows - 1;
+  const int lastColumn = Console().columns - 1, lastRow = Console().rows - 1;
   for (int y = std::max(y1, 0); y <= std::min(y2, lastRow); ++y) {
     int third = y == y1 ? 0 : y == y2 ? 6 : 3;
     SetCell(x1, y, Cell(frame[third], attr));
@@ -79,9 +79,9 @@ void DrawBox(int x1, int y1, int x2, int y2, uint8_t attr, const FrameSet& frame
 void PutCentred(int y, std::string_view text, uint8_t attr) {
   text = text.substr(0, text.find('\0'));
   int length = static_cast<int>(std::min<size_t>(text.size(), 1 << 20));
-  int x = (App().columns - length) / 2;
+  int x = (Console().columns - length) / 2;
   SetCell(x - 1, y, Cell(' ', attr));
-  for (int i = std::max(0, -x); i < length && x + i < App().columns; ++i)
+  for (int i = std::max(0, -x); i < length && x + i < Console().columns; ++i)
     SetCell(x + i, y, Cell(static_cast<uint8_t>(text[i]), attr));
   SetCell(x + length, y, Cell(' ', attr));
 }

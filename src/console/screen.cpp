@@ -18,8 +18,8 @@ ConsoleState& Console() {
 void InstallConsoleBackend(std::unique_ptr<ConsoleBackend> backend) {
   ConsoleState& c = Console();
   c.backend = std::move(backend);
-  c.cells.assign(static_cast<size_t>(App().columns) * App().rows, 0x0720);
-  c.touchedRows.assign(static_cast<size_t>(App().rows), 1);
+  c.cells.assign(static_cast<size_t>(Console().columns) * Console().rows, 0x0720);
+  c.touchedRows.assign(static_cast<size_t>(Console().rows), 1);
   c.rightMargin = 1;
 }
 
@@ -32,39 +32,39 @@ void MeasureScreen() {
   StartScreen start = Backend().TakeOver();
   AppState& app = App();
   ConsoleState& c = Console();
-  app.startCursorPos = start.cursorPos;
-  app.startCursorShape = start.cursorShape;
-  app.rows = std::max(start.lastRow + 1, 25);
-  app.columns = std::max(start.columns, 1);
-  app.bytesPerRow = 2 * app.columns;
-  app.screenBytes = app.bytesPerRow * app.rows;
-  c.cells.assign(static_cast<size_t>(app.columns) * app.rows, 0x0720);
+  Console().startCursorPos = start.cursorPos;
+  Console().startCursorShape = start.cursorShape;
+  Console().rows = std::max(start.lastRow + 1, 25);
+  Console().columns = std::max(start.columns, 1);
+  Console().bytesPerRow = 2 * Console().columns;
+  Console().screenBytes = Console().bytesPerRow * Console().rows;
+  c.cells.assign(static_cast<size_t>(Console().columns) * Console().rows, 0x0720);
   std::copy_n(start.cells.begin(), std::min(start.cells.size(), c.cells.size()), c.cells.begin());
-  c.touchedRows.assign(static_cast<size_t>(app.rows), 1);
+  c.touchedRows.assign(static_cast<size_t>(Console().rows), 1);
   c.cursorX = start.cursorPos & 0xFF;
   c.cursorY = start.cursorPos >> 8;
   c.cursorShape = start.cursorShape;
-  app.userScreen = c.cells;
-  app.mousePresent = DetectMouse();
+  Console().userScreen = c.cells;
+  Console().mousePresent = DetectMouse();
 }
 
 void RestoreStartScreen() {
   AppState& app = App();
   ConsoleState& c = Console();
-  if (!app.userScreen.empty()) c.cells = app.userScreen;
-  app.userScreen.clear();
-  app.userScreen.shrink_to_fit();
-  c.cursorX = app.startCursorPos & 0xFF;
-  c.cursorY = app.startCursorPos >> 8;
-  c.cursorShape = app.startCursorShape;
-  ScreenFrame frame{c.cells.data(), app.columns, app.rows, c.cursorX, c.cursorY, c.cursorShape};
+  if (!Console().userScreen.empty()) c.cells = Console().userScreen;
+  Console().userScreen.clear();
+  Console().userScreen.shrink_to_fit();
+  c.cursorX = Console().startCursorPos & 0xFF;
+  c.cursorY = Console().startCursorPos >> 8;
+  c.cursorShape = Console().startCursorShape;
+  ScreenFrame frame{c.cells.data(), Console().columns, Console().rows, c.cursorX, c.cursorY, c.cursorShape};
   Backend().GiveBack(frame);
 }
 
 void ShowUserScreen() {
   ScreenCopy saved = SaveScreen();
   ConsoleState& c = Console();
-  const auto& user = App().userScreen;
+  const auto& user = Console().userScreen;
   std::copy_n(user.begin(), std::min(user.size(), c.cells.size()), c.cells.begin());
   std::fill(c.touchedRows.begin(), c.touchedRows.end(), 1);
   Backend().ShowUserScreen(user);
@@ -93,17 +93,17 @@ void SetCursorShape(uint16_t shape) { Console().cursorShape = shape; }
 void Flush() {
   ConsoleState& c = Console();
   // The geometry always matches the cells after MeasureScreen; before it, show blanks.
-  const size_t cellCount = static_cast<size_t>(App().columns) * App().rows;
+  const size_t cellCount = static_cast<size_t>(Console().columns) * Console().rows;
   if (c.cells.size() != cellCount) c.cells.resize(cellCount, 0x0720);
-  if (c.touchedRows.size() != static_cast<size_t>(App().rows)) c.touchedRows.assign(App().rows, 1);
-  ScreenFrame frame{c.cells.data(), App().columns, App().rows, c.cursorX, c.cursorY, c.cursorShape};
+  if (c.touchedRows.size() != static_cast<size_t>(Console().rows)) c.touchedRows.assign(Console().rows, 1);
+  ScreenFrame frame{c.cells.data(), Console().columns, Console().rows, c.cursorX, c.cursorY, c.cursorShape};
   Backend().Present(frame, c.touchedRows);
   std::fill(c.touchedRows.begin(), c.touchedRows.end(), 0);
 }
 
 uint16_t ScreenCell(int x, int y) {
-  if (x < 0 || y < 0 || x >= App().columns || y >= App().rows) return 0;
-  size_t at = static_cast<size_t>(y) * App().columns + x;
+  if (x < 0 || y < 0 || x >= Console().columns || y >= Console().rows) return 0;
+  size_t at = static_cast<size_t>(y) * Console().columns + x;
   return at < Console().cells.size() ? Console().cells[at] : 0;
 }
 

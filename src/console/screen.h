@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/color_scheme.h"
 #include "console/console_backend.h"
 #include "console/frame_chars.h"
 
@@ -16,6 +17,19 @@ namespace zelt {
 // The cell array and the cursor. A cell holds the character byte (screen code page) in its
 // low byte and the PC attribute in its high byte; cell (x, y) is cells[y * columns + x].
 struct ConsoleState {
+  // Geometry, set by MeasureScreen; userScreen lives until RestoreStartScreen.
+  int columns = 80;
+  int rows = 25;
+  int bytesPerRow = 160;
+  int screenBytes = 4000;
+  uint16_t startCursorPos = 0;
+  uint16_t startCursorShape = 0x0607;
+  std::vector<uint16_t> userScreen;
+  int mousePresent = 0;
+  // Colours and frame sets: built-in values, replaced by the configuration's.
+  ColorScheme colors;
+  FrameChars frames;
+
   std::vector<uint16_t> cells;
   std::vector<uint8_t> touchedRows;  // rows written since the last flush
   // The text primitives never write into the last rightMargin columns, so ordinary text

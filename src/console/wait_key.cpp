@@ -39,7 +39,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       // what it drew is flushed with the rest before blocking.
       for (;;) {
         int mouseColumn = 0, mouseRow = 0;
-        if (App().mousePresent) ReadMouse(&mouseColumn, &mouseRow);
+        if (Console().mousePresent) ReadMouse(&mouseColumn, &mouseRow);
         if (idle) idle(context, ShiftState(), mouseColumn, mouseRow);
         Flush();
         if (backend.WaitForKey(backend.IdleTimeoutMs())) break;

@@ -1,6 +1,7 @@
 // Filter runs and cursor keeping. A run evaluates the condition once per visible record in
 // file order and collects the physical numbers that pass, so the map is always ascending,
 // whichever direction the view runs.
+#include "console/screen.h"
 #include "table/filter.h"
 
 #include <algorithm>
@@ -183,7 +184,7 @@ void RestoreCurrentRecord(OpenTable& table) {
     if (found >= 0) {
       if (table.reverseOrder) found = visible - 1 - found;
       table.currentRow = found;
-      table.topRow = std::max(0, found - app.rows / 2);  // the row is shown mid-screen
+      table.topRow = std::max(0, found - Console().rows / 2);  // the row is shown mid-screen
     }
   }
   app.rememberedRecord = 0;

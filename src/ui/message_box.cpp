@@ -31,7 +31,7 @@ struct Colours {
 
 void DrawButtons(const std::vector<std::string_view>& buttons, int selected, int row,
                  const Colours& colours) {
-  const int width = App().columns;
+  const int width = Console().columns;
   const int count = static_cast<int>(buttons.size());
   if (count == 1) {
     PutButton(width / 2 - 8, row, buttons[0], colours.selected);
@@ -48,7 +48,7 @@ void DrawButtons(const std::vector<std::string_view>& buttons, int selected, int
 int MessageBox(std::string_view text, std::string_view title, std::string_view buttons, int style,
                int helpTopic) {
   const AppState& app = App();
-  const ColorScheme& cs = app.colors;
+  const ColorScheme& cs = Console().colors;
   const Colours colours = (style & 1) ? Colours{cs.ErrorText1, cs.ErrorFrame, cs.ErrorText2}
                                       : Colours{cs.MBtitle, cs.MBtext1, cs.MBtext2};
   const std::vector<std::string_view> lines = SplitLines(text);
@@ -61,17 +61,17 @@ int MessageBox(std::string_view text, std::string_view title, std::string_view b
   int n = 18 * b;
   if (n < longest + 1) n = longest + 1;
   if (static_cast<int>(title.size()) + 4 >= n) n = static_cast<int>(title.size()) + 4;
-  const int W = app.columns, H = app.rows;
+  const int W = Console().columns, H = Console().rows;
   const int top = (H - k) / 2 - 3;
   const int bottom = (H + k) / 2 + 3;
   const int left = W / 2 - n / 2 - 2;
   const int right = W / 2 + n / 2 + 1;
 
   ScreenCopy saved = SaveScreen();
-  DrawBox(left, top, right, bottom, colours.body, app.frames.Double, 1);
+  DrawBox(left, top, right, bottom, colours.body, Console().frames.Double, 1);
   PutCentred(top, title, colours.title);
   for (int i = 0; i <= k; ++i) PutCentred(top + 2 + i, lines[i], colours.body);
-  PutRun(left + 1, top + 4 + k, right - left - 1, app.frames.HorlineSingle, colours.body);
+  PutRun(left + 1, top + 4 + k, right - left - 1, Console().frames.HorlineSingle, colours.body);
 
   int selected = std::clamp(style >> 8, 0, b - 1);
   const int buttonRow = top + 5 + k;

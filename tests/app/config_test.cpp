@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/screen.h"
 #include "app/app_state.h"
 #include "app/config.h"
 #include "app/config_file.h"
@@ -348,15 +349,15 @@ TEST(Configuration, StartUpReadFromTheUserDirectory) {
   EXPECT_EQ(ConfigurationPath(), home.File("zelt.ini"));
   WriteText(home.File("zelt.ini"), "[Options]\nMemo=1\n[Colors]\nText=0x07\n");
   App().options = ConfigOptions();
-  App().colors = ColorScheme();
+  Console().colors = ColorScheme();
   EXPECT_TRUE(ReadConfiguration());
   EXPECT_EQ(App().options.memo, 1);
-  EXPECT_EQ(App().colors.Text, 0x07);
+  EXPECT_EQ(Console().colors.Text, 0x07);
   App().options.memo = 0;
   EXPECT_TRUE(WriteConfigGroup(ConfigGroup::kOptions));
   EXPECT_NE(ReadText(home.File("zelt.ini")).find("Memo=0\r\n"), std::string::npos);
   App().options = ConfigOptions();
-  App().colors = ColorScheme();
+  Console().colors = ColorScheme();
   unsetenv("ZELT_HOME");
 }
 

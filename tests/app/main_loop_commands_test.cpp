@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/screen.h"
 #include "app/main_loop.h"
 #include "app/selection.h"
 #include "browse/key_bar_labels.h"
@@ -103,12 +104,12 @@ TEST_F(TableCommands, AltSDropsTheOrder) {
   ASSERT_EQ(SortBy(t, "NUM", {}), 1);
   ASSERT_TRUE(t.hasSortMap);
   DrawAll();
-  EXPECT_EQ(test::AttrAt(60, 0), App().colors.Status2);  // "row (record) / count"
+  EXPECT_EQ(test::AttrAt(60, 0), Console().colors.Status2);  // "row (record) / count"
   HandleKey(kAltS);
   EXPECT_FALSE(t.hasSortMap);
   EXPECT_EQ(App().reloadRecord, 1);
   Redraw();
-  EXPECT_EQ(test::AttrAt(60, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(60, 0), Console().colors.Status1);
 }
 
 TEST_F(TableCommands, CtrlRShowsRecordsAppendedByAnotherProgram) {

@@ -1,5 +1,6 @@
 // The form on the screen: labels as wide as the longest title, the values after the
 // delimiter, the deletion mark, and the hex pane of the current field.
+#include "console/screen.h"
 #include "browse/movement.h"
 #include "browse/view_harness.h"
 
@@ -15,7 +16,7 @@ TEST_F(FormScreen, LabelsValuesAndMark) {
                                            {{{"  7", "abc"}, true}}));
   t.formView = 1;
   DrawAll();
-  const ColorScheme& c = App().colors;
+  const ColorScheme& c = Console().colors;
   // Labels 8 wide: the delimiter at column 10, values from column 11.
   EXPECT_EQ(App().formValueColumn, 11);
   EXPECT_EQ(Text(0, 2, 12), "\xBA*        \xB3*");

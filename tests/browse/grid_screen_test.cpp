@@ -1,5 +1,6 @@
 // The grid on the screen: where titles, values, marks and delimiters go, their colours, the
 // empty table, scrolling to the last page, fixed columns and the hex pane.
+#include "console/screen.h"
 #include "browse/grid_view.h"
 #include "browse/movement.h"
 #include "browse/view_harness.h"
@@ -14,7 +15,7 @@ class GridScreen : public ViewTest {};
 TEST_F(GridScreen, RecordsAndTitlesStandInTheirColumns) {
   Open(test::WriteNumberedTable(dir_.File("n.dbf"), 3));
   DrawAll();
-  const ColorScheme& c = App().colors;
+  const ColorScheme& c = Console().colors;
   EXPECT_EQ(Text(0, 2, 20), "\xBA* NAME       NUM   ");
   EXPECT_EQ(test::AttrAt(3, 2), c.HeaderC);
   EXPECT_EQ(test::AttrAt(14, 2), c.HeaderN);
@@ -47,8 +48,8 @@ TEST_F(GridScreen, LastRecordShowsTheLastPage) {
   EXPECT_EQ(t.topRow, 81);
   EXPECT_EQ(Text(3, 4, 10), "NAME82    ");
   EXPECT_EQ(Text(3, 22, 10), "NAME100   ");
-  EXPECT_EQ(test::AttrAt(3, 22), App().colors.Current);
-  EXPECT_EQ(test::AttrAt(3, 4), App().colors.Text);
+  EXPECT_EQ(test::AttrAt(3, 22), Console().colors.Current);
+  EXPECT_EQ(test::AttrAt(3, 4), Console().colors.Text);
 }
 
 TEST_F(GridScreen, TitleWiderThanItsValuesSetsTheColumnWidth) {
@@ -56,7 +57,7 @@ TEST_F(GridScreen, TitleWiderThanItsValuesSetsTheColumnWidth) {
   DrawAll();
   EXPECT_EQ(Text(1, 2, 14), "* ACTIVE N    ");
   EXPECT_EQ(Text(1, 4, 13), " \xB3T     \xB3" "abc\xB3");
-  EXPECT_EQ(test::AttrAt(3, 2), App().colors.HeaderL);
+  EXPECT_EQ(test::AttrAt(3, 2), Console().colors.HeaderL);
 }
 
 TEST_F(GridScreen, FixedColumnsStayWhileTheOthersScroll) {
@@ -84,7 +85,7 @@ TEST_F(GridScreen, DeletedRecordIsDrawnInDeletedExceptTheCursorCell) {
   Open(test::WriteTestTable(dir_.File("d.dbf"), {{"A", 'C', 4}, {"B", 'C', 4}},
                             {{{"x", "y"}, true}, {{"p", "q"}, false}}));
   DrawAll();
-  const ColorScheme& c = App().colors;
+  const ColorScheme& c = Console().colors;
   EXPECT_EQ(test::CharAt(1, 4), '*');
   EXPECT_EQ(test::AttrAt(1, 4), c.Deleted);
   EXPECT_EQ(test::AttrAt(3, 4), c.Current);
@@ -103,7 +104,7 @@ TEST_F(GridScreen, BlockAndSelectionMarks) {
   t.currentRow = 4;
   t.currentColumn = 1;
   DrawAll();
-  const ColorScheme& c = App().colors;
+  const ColorScheme& c = Console().colors;
   EXPECT_EQ(test::CharAt(1, 5), 0xFB);
   EXPECT_EQ(test::AttrAt(1, 5), c.Selected);
   EXPECT_EQ(test::CharAt(1, 6), ' ');

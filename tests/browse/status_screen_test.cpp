@@ -1,5 +1,6 @@
 // The status line and the key bar: slot and name, the record counter with and without a
 // filter, the clock's blinking colon, and the labels under each shift key and window.
+#include "console/screen.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
 #include "browse/view_harness.h"
@@ -17,9 +18,9 @@ TEST_F(StatusScreen, TitleShowsSlotAndNameCutTo35) {
   Open(test::WriteNumberedTable(dir_.File(longName), 1));
   DrawAll();
   EXPECT_EQ(Text(0, 0, 3), "[1]");
-  EXPECT_EQ(test::AttrAt(0, 0), App().colors.Status2);
+  EXPECT_EQ(test::AttrAt(0, 0), Console().colors.Status2);
   EXPECT_EQ(Text(3, 0, 36), std::string(35, 'x') + " ");
-  EXPECT_EQ(test::AttrAt(3, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(3, 0), Console().colors.Status1);
   OpenTable& t = *App().slots[1];
   t.tableAlias = "Clients";
   DrawAll();
@@ -35,14 +36,14 @@ TEST_F(StatusScreen, CounterWithAndWithoutAFilter) {
   DrawAll();
   // "%20d / %d" ends just before the clock at column 73.
   EXPECT_EQ(Text(46, 0, 27), "                   5 / 1000");
-  EXPECT_EQ(test::AttrAt(72, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(72, 0), Console().colors.Status1);
   t.hasFilterMap = true;
   t.filterMap.assign(40, 0);
   t.filterMap[4] = 16;
   t.filterCount = 40;
   DrawAll();
   EXPECT_EQ(Text(43, 0, 30), "                   5 (17) / 40");
-  EXPECT_EQ(test::AttrAt(72, 0), App().colors.Status2);
+  EXPECT_EQ(test::AttrAt(72, 0), Console().colors.Status2);
   // A map entry past the end of the file (shortened by another program) shows no record.
   t.filterMap[4] = 5000;
   DrawAll();
@@ -57,8 +58,8 @@ TEST_F(StatusScreen, KeyBarFollowsTheShiftKey) {
   App().lastShiftState = -1;
   DrawKeyBar(0, kMainLoopContext);
   EXPECT_EQ(Text(0, 24, 32), " 1Help   2Fields 3Load   4EditON");
-  EXPECT_EQ(test::AttrAt(0, 24), App().colors.KeybarNumber);
-  EXPECT_EQ(test::AttrAt(2, 24), App().colors.KeybarText);
+  EXPECT_EQ(test::AttrAt(0, 24), Console().colors.KeybarNumber);
+  EXPECT_EQ(test::AttrAt(2, 24), Console().colors.KeybarText);
   DrawKeyBar(4, kMainLoopContext);
   EXPECT_EQ(Text(0, 24, 24), " 1Lock   2Sum    3Create");
   EXPECT_EQ(Text(72, 24, 7), "10Trunc");
@@ -122,7 +123,7 @@ TEST_F(StatusScreen, ClockColonBlinksEverySecond) {
   now.tm_min = 6;
   DrawClock(now);
   EXPECT_EQ(Text(73, 0, 6), "\xB3 9:06");
-  EXPECT_EQ(test::AttrAt(75, 0), App().colors.Status1);
+  EXPECT_EQ(test::AttrAt(75, 0), Console().colors.Status1);
 }
 
 }  // namespace

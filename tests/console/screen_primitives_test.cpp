@@ -63,7 +63,7 @@ TEST(ScreenPrimitives, WritesOutsideTheScreenAreDropped) {
   EXPECT_EQ(SaveScreen(), before);
   // A box hanging over the bottom-right corner: the visible part is drawn, its shadow
   // and the rest are skipped.
-  DrawBox(70, 20, 100, 40, 0x1F, App().frames.Double, 1);
+  DrawBox(70, 20, 100, 40, 0x1F, Console().frames.Double, 1);
   EXPECT_EQ(RowText(20, 70, 10), "\xC9" + std::string(9, '\xCD'));
   EXPECT_EQ(RowText(24, 70, 10), "\xBA" + std::string(9, ' '));
   EXPECT_EQ(AttrAt(69, 24), 0x07);
@@ -74,7 +74,7 @@ TEST(ScreenPrimitives, DrawingBeforeTheScreenIsMeasuredIsHarmless) {
   Console().cells.clear();
   Console().touchedRows.clear();
   PutText(0, 0, "x", 0x1F);
-  DrawBox(0, 0, 10, 5, 0x1F, App().frames.Double, 1);
+  DrawBox(0, 0, 10, 5, 0x1F, Console().frames.Double, 1);
   Flush();
   EXPECT_EQ(console.backend().shown(), std::vector<uint16_t>(80 * 25, 0x0720));
 }
@@ -94,7 +94,7 @@ TEST(ScreenPrimitives, ShadeCellDarkensTheBackgroundAndFlipsBrightness) {
 
 TEST(ScreenPrimitives, DrawBoxWithShadowAndSwappedCorners) {
   VirtualConsole console;
-  DrawBox(10, 5, 20, 8, 0x71, App().frames.Double, 1);
+  DrawBox(10, 5, 20, 8, 0x71, Console().frames.Double, 1);
   EXPECT_EQ(RowText(5, 10, 11), "\xC9" + std::string(9, '\xCD') + "\xBB");
   EXPECT_EQ(RowText(6, 10, 11), "\xBA" + std::string(9, ' ') + "\xBA");
   EXPECT_EQ(RowText(8, 10, 11), "\xC8" + std::string(9, '\xCD') + "\xBC");
@@ -111,21 +111,21 @@ TEST(ScreenPrimitives, DrawBoxWithShadowAndSwappedCorners) {
 
   ScreenCopy drawn = SaveScreen();
   VirtualConsole again;
-  DrawBox(20, 8, 10, 5, 0x71, App().frames.Double, 1);
+  DrawBox(20, 8, 10, 5, 0x71, Console().frames.Double, 1);
   EXPECT_EQ(SaveScreen(), drawn);
 }
 
 TEST(ScreenPrimitives, DrawBoxFrameSetsAndDegenerateBoxes) {
   VirtualConsole console;
-  DrawBox(0, 0, 4, 2, 0x30, App().frames.Single, 0);
+  DrawBox(0, 0, 4, 2, 0x30, Console().frames.Single, 0);
   EXPECT_EQ(RowText(0, 0, 5), "\xDA\xC4\xC4\xC4\xBF");
   EXPECT_EQ(RowText(2, 0, 5), "\xC0\xC4\xC4\xC4\xD9");
   EXPECT_EQ(AttrAt(5, 1), 0x07);  // no shadow
-  DrawBox(10, 0, 14, 2, 0x30, App().frames.HexWindow, 0);
+  DrawBox(10, 0, 14, 2, 0x30, Console().frames.HexWindow, 0);
   EXPECT_EQ(RowText(0, 10, 5), "\xCC\xCD\xCD\xCD\xB9");
-  DrawBox(20, 4, 24, 4, 0x30, App().frames.Double, 0);  // one row: the top third wins
+  DrawBox(20, 4, 24, 4, 0x30, Console().frames.Double, 0);  // one row: the top third wins
   EXPECT_EQ(RowText(4, 20, 5), "\xC9\xCD\xCD\xCD\xBB");
-  DrawBox(30, 4, 30, 6, 0x30, App().frames.Double, 0);  // one column: the right character
+  DrawBox(30, 4, 30, 6, 0x30, Console().frames.Double, 0);  // one column: the right character
   EXPECT_EQ(CharAt(30, 4), 0xBB);
   EXPECT_EQ(CharAt(30, 5), 0xBA);
   EXPECT_EQ(CharAt(30, 6), 0xBC);
@@ -196,11 +196,11 @@ TEST(ScreenGeometry, RowsAreRaisedTo25AndColumnsTakenAsTheyAre) {
   for (Geometry g : {Geometry{80, 19, 25}, Geometry{80, 24, 25}, Geometry{80, 49, 50},
                      Geometry{132, 42, 43}, Geometry{40, 24, 25}}) {
     VirtualConsole console(g.columns, g.lastRow);
-    EXPECT_EQ(App().rows, g.wantRows) << g.lastRow;
-    EXPECT_EQ(App().columns, g.columns);
-    EXPECT_EQ(App().bytesPerRow, 2 * g.columns);
-    EXPECT_EQ(App().screenBytes, 2 * g.columns * g.wantRows);
-    EXPECT_EQ(App().userScreen.size(), static_cast<size_t>(g.columns * g.wantRows));
+    EXPECT_EQ(Console().rows, g.wantRows) << g.lastRow;
+    EXPECT_EQ(Console().columns, g.columns);
+    EXPECT_EQ(Console().bytesPerRow, 2 * g.columns);
+    EXPECT_EQ(Console().screenBytes, 2 * g.columns * g.wantRows);
+    EXPECT_EQ(Console().userScreen.size(), static_cast<size_t>(g.columns * g.wantRows));
   }
   VirtualConsole restore;  // back to 80 x 25 for the tests that follow
 }
@@ -211,7 +211,7 @@ TEST(ScreenGeometry, StartScreenIsKeptShownAndGivenBack) {
   vb.start.cursorPos = 0x0305;  // row 3, column 5
   vb.start.cursorShape = kCursorBlock;
   MeasureScreen();
-  EXPECT_EQ(App().startCursorPos, 0x0305);
+  EXPECT_EQ(Console().startCursorPos, 0x0305);
   EXPECT_EQ(GetCursorPos(), 0x0305);
   SetCursorPos(40, 20);
   SetCursorShape(kCursorHidden);
@@ -233,7 +233,7 @@ TEST(ScreenGeometry, StartScreenIsKeptShownAndGivenBack) {
   EXPECT_EQ(vb.cursorX(), 5);  // the cursor where and as it was found
   EXPECT_EQ(vb.cursorY(), 3);
   EXPECT_EQ(vb.cursorShape(), kCursorBlock);
-  EXPECT_TRUE(App().userScreen.empty());
+  EXPECT_TRUE(Console().userScreen.empty());
 }
 
 }  // namespace

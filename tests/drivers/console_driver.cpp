@@ -28,15 +28,15 @@ int main(int argc, char** argv) {
   MeasureScreen();
   SetCursorShape(kCursorHidden);
   const AppState& app = App();
-  for (int y = 0; y < app.rows; ++y) FillSpaces(0, y, app.columns, 0x1F);
+  for (int y = 0; y < Console().rows; ++y) FillSpaces(0, y, Console().columns, 0x1F);
   Console().rightMargin = 0;
-  DrawBox(0, 0, app.columns - 1, app.rows - 1, app.colors.Frame, app.frames.Double, 0);
+  DrawBox(0, 0, Console().columns - 1, Console().rows - 1, Console().colors.Frame, Console().frames.Double, 0);
   Console().rightMargin = 1;
-  DrawBox(4, 2, 40, 6, 0x30, app.frames.Single, 1);
+  DrawBox(4, 2, 40, 6, 0x30, Console().frames.Single, 1);
   PutText(6, 3, "CONSOLE DRIVER", 0x3E);
   PutText(6, 4, "\x8F\xE0\xA8\xA2\xA5\xE2 \x10OK\x11", 0x30);  // CP866 text and pictures
   char line[64];
-  std::snprintf(line, sizeof(line), "size %dx%d", app.columns, app.rows);
+  std::snprintf(line, sizeof(line), "size %dx%d", Console().columns, Console().rows);
   Log(line);
   std::snprintf(line, sizeof(line), "pid %d", static_cast<int>(getpid()));
   Log(line);

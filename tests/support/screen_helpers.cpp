@@ -22,8 +22,8 @@ void ClearSeams() {
 
 VirtualConsole::VirtualConsole(int columns, int lastRow, uint16_t fill) {
   ClearSeams();
-  App().colors = ColorScheme{};
-  App().frames = FrameChars{};
+  Console().colors = ColorScheme{};
+  Console().frames = FrameChars{};
   auto backend = std::make_unique<VirtualBackend>(columns, lastRow);
   backend->start.cells.assign(static_cast<size_t>(columns) * (lastRow + 1), fill);
   backend->onScriptEnd = [] {
@@ -38,14 +38,14 @@ VirtualConsole::VirtualConsole(int columns, int lastRow, uint16_t fill) {
 VirtualConsole::~VirtualConsole() { ClearSeams(); }
 
 std::string RowText(int y, int x, int length) {
-  int end = length < 0 ? App().columns : std::min(App().columns, x + length);
+  int end = length < 0 ? Console().columns : std::min(Console().columns, x + length);
   std::string s;
   for (int i = x; i < end; ++i) s += static_cast<char>(CharAt(i, y));
   return s;
 }
 
 ScreenPos FindText(std::string_view text) {
-  for (int y = 0; y < App().rows; ++y) {
+  for (int y = 0; y < Console().rows; ++y) {
     size_t at = RowText(y).find(text);
     if (at != std::string::npos) return ScreenPos{static_cast<int>(at), y};
   }

@@ -34,7 +34,7 @@ struct BoxSnapshot {
       return 0;
     };
   }
-  uint16_t At(int x, int y) const { return screen[static_cast<size_t>(y) * App().columns + x]; }
+  uint16_t At(int x, int y) const { return screen[static_cast<size_t>(y) * Console().columns + x]; }
   uint8_t Char(int x, int y) const { return static_cast<uint8_t>(At(x, y)); }
   uint8_t Attr(int x, int y) const { return static_cast<uint8_t>(At(x, y) >> 8); }
   std::string Text(int y, int x, int n) const {
