@@ -1,0 +1,950 @@
+// The export engine: value preparation (memo text, dates, trimming, code page), the records
+// of the view read in blocks, and the bands of every format.
+#include "export/append_format.h"
+#include "export/export_engine.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "export/code_page.h"
+#include "export/export_output.h"
+#include "expr/computed_column.h"
+#include "table/date_calendar.h"
+#include "table/field_value.h"
+#include "table/file_io.h"
+#include "table/memo.h"
+#include "table/record_list.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+namespace {
+
+
+void AppendPadded(std::string& out, const std::string& text, size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Code pages of the output.
+
+// Byte-to-UTF-8 table of a single-byte page, built once with iconv.
+class Utf8Table {
+ public:
+  explicit Utf8Table(const char* page) {
+    iconv_t cd = iconv_open("UTF-8", page);
+    for (int b = 0; b < 256; ++b) {
+      if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
+        entries_[size_t(b)] = b < 0x80 ? std::string(1, char(b)) : std::string("\xEF\xBF\xBD");
+        continue;
+      }
+      char in = char(b);
+      char out[8];
+      char* inp = &in;
+      char* outp = out;
+      size_t inLeft = 1, outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) entries_[size_t(b)] = "\xEF\xBF\xBD";
+      else entries_[size_t(b)] = std::string(out, size_t(outp - out));
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  void Convert(std::string& text) const {
+    size_t k = 0;
+    while (k < text.size() && uint8_t(text[k]) < 0x80) ++k;
+    if (k == text.size()) return;
+    std::string out(text, 0, k);
+    for (; k < text.size(); ++k) out += entries_[uint8_t(text[k])];
+    text.swap(out);
+  }
+
+ private:
+  std::array<std::string, 256> entries_;
+};
+
+const Utf8Table& Utf8TableFor(bool ansi) {
+  static const Utf8Table oem("CP866");
+  static const Utf8Table windows("CP1251");
+  return ansi ? windows : oem;
+}
+
+// Converts the text of a table into the page the export writes.
+class TextConverter {
+ public:
+  TextConverter(const OpenTable& table, int page) : table_(table), page_(page) {}
+  bool changes() const {
+    return (page_ == kPageAnsi && !table_.ansiText) || (page_ == kPageOem && table_.ansiText) || page_ == kPageUtf8;
+  }
+  void Convert(std::string& text) const {
+    if (text.empty()) return;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
+    if (page_ == kPageAnsi && !table_.ansiText) OemToAnsi(bytes, bytes, text.size());
+    else if (page_ == kPageOem && table_.ansiText) TranslateFromTable(table_, bytes, text.size());
+    else if (page_ == kPageUtf8) Utf8TableFor(table_.ansiText != 0).Convert(text);
+  }
+  // The encoding name an XML declaration gives for the written text.
+  const char* EncodingName() const {
+    bool ansi = page_ == kPageAnsi || (page_ == kPageAsIs && table_.ansiText);
+    if (page_ == kPageUtf8) return "UTF-8";
+    return ansi ? "windows-1251" : "CP866";
+  }
+  // The code-page mark of a table holding the written text.
+  uint8_t CodePageMark() const {
+    if (page_ == kPageAnsi) return 0xC9;
+    if (page_ == kPageOem) return 0x65;
+    if (page_ == kPageUtf8) return 0;
+    return table_.header.codePageMark;
+  }
+
+ private:
+  const OpenTable& table_;
+  int page_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Reading the records of the view in blocks, whatever the order.
+
+class ViewReader {
+ public:
+  explicit ViewReader(OpenTable& table) : table_(table), length_(table.header.recordLength) {}
+
+  // Visits rows in the order given, each record loaded into recordBuffer.
+  template <typename Visit>
+  bool ForRows(const std::vector<int32_t>& rows, Visit visit) {
+    if (length_ == 0) return true;
+    const size_t chunk = std::max<size_t>(1, kChunkBytes / length_);
+    for (size_t start = 0; start < rows.size(); start += chunk) {
+      size_t end = std::min(rows.size(), start + chunk);
+      if (!LoadChunk(rows, start, end)) return false;
+      for (size_t k = start; k < end; ++k) {
+        if (slot_[k - start] < 0) continue;
+        std::memcpy(table_.recordBuffer.data(), data_.data() + size_t(slot_[k - start]) * length_, length_);
+        if (table_.afterReadRecord) table_.afterReadRecord(table_);
+        if (!visit(rows[k])) return true;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t kChunkBytes = 4 << 20;
+  static constexpr off_t kGapBytes = 16384;  // records this close together are read in one piece
+
+  bool LoadChunk(const std::vector<int32_t>& rows, size_t start, size_t end) {
+    const size_t n = end - start;
+    struct Wanted {
+      off_t at;
+      size_t index;
+    };
+    std::vector<Wanted> wanted;
+    wanted.reserve(n);
+    slot_.assign(n, -1);
+    for (size_t k = 0; k < n; ++k) {
+      off_t at = RecordPosition(table_, rows[start + k]);
+      if (at >= 0) wanted.push_back({at, k});
+    }
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.at < b.at; });
+    data_.resize(std::max<size_t>(1, wanted.size()) * length_);
+    size_t stored = 0;
+    std::vector<uint8_t> piece;
+    for (size_t a = 0; a < wanted.size();) {
+      size_t b = a;
+      while (b + 1 < wanted.size() && wanted[b + 1].at - wanted[b].at <= kGapBytes &&
+             wanted[b + 1].at + off_t(length_) - wanted[a].at <= off_t(kChunkBytes))
+        ++b;
+      size_t bytes = size_t(wanted[b].at - wanted[a].at) + length_;
+      piece.resize(bytes);
+      ssize_t got = ReadAt(table_.tableFile, piece.data(), bytes, wanted[a].at);
+      if (got < 0) return false;
+      for (size_t k = a; k <= b; ++k) {
+        size_t offset = size_t(wanted[k].at - wanted[a].at);
+        if (offset + length_ > size_t(got)) continue;  // a record cut short by the file's end
+        if (k > a && wanted[k].at == wanted[k - 1].at && slot_[wanted[k - 1].index] >= 0) {
+          slot_[wanted[k].index] = slot_[wanted[k - 1].index];
+          continue;
+        }
+        std::memcpy(data_.data() + stored * length_, piece.data() + offset, length_);
+        slot_[wanted[k].index] = int64_t(stored++);
+      }
+      a = b + 1;
+    }
+    return true;
+  }
+
+  OpenTable& table_;
+  size_t length_;
+  std::vector<uint8_t> data_;
+  std::vector<int64_t> slot_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Columns and values.
+
+enum class Kind { kText, kNumber, kLogical, kDate, kDateTime, kMemo };
+
+struct Column {
+  int field = -1;
+  char type = 'C';
+  Kind kind = Kind::kText;
+  bool converted = false;  // its text passes through the code-page conversion
+  std::string name;        // the field's own name (or the computed column's)
+  std::string title;       // the column title (alias when shown)
+  int width = 0;           // text column width
+  std::string element;     // XML element name
+};
+
+Kind KindOf(const OpenTable& table, int field) {
+  if (field >= table.fieldCount) return IsNumericField(table, field) ? Kind::kNumber : Kind::kText;
+  switch (FieldType(table, field)) {
+    case 'N': case 'F': case 'I': case 'Y': return Kind::kNumber;
+    case 'B': return FieldWidthByte(table, field) == 8 ? Kind::kNumber : Kind::kMemo;
+    case 'L': return Kind::kLogical;
+    case 'D': return Kind::kDate;
+    case 'T': return Kind::kDateTime;
+    case 'M': case 'G': return Kind::kMemo;
+    default: return Kind::kText;
+  }
+}
+
+// A name XML accepts as an element: letters, digits, '_', '-', '.'; not starting with a
+// digit, '-' or '.'.
+std::string XmlElementName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.';
+    out += ok ? c : '_';
+  }
+  if (out.empty() || !((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z') || out[0] == '_'))
+    out.insert(out.begin(), '_');
+  if (out.size() >= 3 && (out[0] == 'x' || out[0] == 'X') && (out[1] == 'm' || out[1] == 'M') &&
+      (out[2] == 'l' || out[2] == 'L'))
+    out.insert(out.begin(), '_');
+  return out;
+}
+
+std::string SqlIdentifier(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    if (c != '\0') out += c;
+  }
+  return out + "\"";
+}
+
+struct Run {
+  OpenTable& table;
+  const ExportSettings& s;
+  TextConverter converter;
+  std::vector<Column> columns;
+  std::vector<std::string> values;
+  std::string scratch;
+  int64_t written = 0;
+  bool memoFailed = false;
+
+  Run(OpenTable& t, const ExportSettings& settings) : table(t), s(settings), converter(t, settings.codePage) {
+    for (int field : ExportedColumns(t)) {
+      Column c;
+      c.field = field;
+      c.type = FieldType(t, field);
+      c.kind = KindOf(t, field);
+      c.converted = c.kind == Kind::kText || c.kind == Kind::kMemo;
+      c.name = ListedFieldName(t, field);
+      c.title = FieldName(t, field);
+      c.width = field >= t.fieldCount ? 20 : ColumnWidth(t, field);
+      c.element = XmlElementName(c.name);
+      columns.push_back(std::move(c));
+    }
+    values.resize(columns.size());
+  }
+
+  std::string Title(const Column& c) const {
+    std::string title = c.title;
+    converter.Convert(title);
+    return title;
+  }
+
+  bool IsoDates() const { return s.isoDates || s.format == kExportSql; }
+
+  // The value of one column of the record in recordBuffer, ready for the format.
+  void Prepare(size_t k) {
+    const Column& c = columns[k];
+    std::string& value = values[k];
+    if (c.kind == Kind::kMemo && s.memoAsText) {
+      std::optional<std::string> memo = ReadMemo(table, c.field);
+      value = memo ? std::move(*memo) : std::string();
+    } else if ((c.kind == Kind::kDate || c.kind == Kind::kDateTime) && IsoDates()) {
+      DateParts p = DecodeDate(table, c.field);
+      value.clear();
+      if (IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second)) {
+        if (c.kind == Kind::kDate)
+          AppendFormat(value, "%04d-%02d-%02d", p.year, p.month, p.day);
+        else
+          AppendFormat(value, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+      }
+    } else {
+      value.assign(FieldText(table, c.field));
+      bool memoText = c.kind == Kind::kMemo && s.memoAsText;
+      int trim = s.format == kExportText ? (memoText ? 0 : s.txtTrim) : s.valueTrim;
+      // Numbers, dates and logical values stand padded on screen; the padding is no data.
+      if (s.format != kExportText && c.kind != Kind::kText && c.kind != Kind::kMemo) trim = 3;
+      if (trim & 1) value.erase(value.find_last_not_of(' ') + 1);
+      if (trim & 2) value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+    }
+    if (c.converted) converter.Convert(value);
+  }
+
+  void PrepareAll() {
+    for (size_t k = 0; k < columns.size(); ++k) Prepare(k);
+  }
+
+  bool Skip() {
+    if (!s.copyDeleted && table.recordBuffer[0] == kDeletedMark) return true;
+    if (!s.copyBlank && IsBlankRecord(table, ExportedFields())) return true;
+    return false;
+  }
+
+  std::vector<int> ExportedFields() const {
+    std::vector<int> fields;
+    fields.reserve(columns.size());
+    for (const Column& c : columns) fields.push_back(c.field);
+    return fields;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Per-format record writers.
+
+void QuoteInto(std::string& out, const std::string& value, char quote) {
+  out += quote;
+  for (char c : value) {
+    if (c == quote) out += quote;
+    out += c;
+  }
+  out += quote;
+}
+
+void WriteTextRecord(Run& run, std::string& out, int32_t row) {
+  const ExportSettings& s = run.s;
+  if (s.recordNumbers) {
+    AppendFormat(out, "%5d", row + 1);
+    if (s.txtDelimiters) out += s.txtDelimiter;
+  }
+  if (s.markDeleted) {
+    out += char(run.table.recordBuffer[0]);
+    if (s.txtDelimiters) out += s.txtDelimiter;
+  }
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    const Column& c = run.columns[k];
+    const std::string& value = run.values[k];
+    size_t start = out.size();
+    if (s.txtQuoting && (c.kind == Kind::kText || c.kind == Kind::kMemo)) QuoteInto(out, value, s.txtQuoteChar);
+    else out += value;
+    size_t length = out.size() - start;
+    if (s.txtTrim != 3 && length < size_t(c.width)) out.append(size_t(c.width) - length, ' ');
+    if (s.txtDelimiters && k + 1 < run.columns.size()) out += s.txtDelimiter;
+  }
+  out += "\r\n";
+}
+
+void CsvValue(std::string& out, const std::string& value) {
+  if (value.find_first_of(",\"\r\n") == std::string::npos) {
+    out += value;
+    return;
+  }
+  QuoteInto(out, value, '"');
+}
+
+void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
+  bool first = true;
+  auto separator = [&] {
+    if (!first) out += ',';
+    first = false;
+  };
+  if (run.s.recordNumbers) separator(), AppendFormat(out, "%d", row + 1);
+  if (run.s.markDeleted) separator(), out += run.table.recordBuffer[0] == kDeletedMark ? "*" : "";
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    separator();
+    CsvValue(out, run.values[k]);
+  }
+  out += "\r\n";
+}
+
+bool IsFiniteNumberText(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0') return false;
+  // Only the decimal form: hexadecimal, "inf" and "nan" are no SQL numbers.
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
+  return std::isfinite(value);
+}
+
+void SqlString(std::string& out, const std::string& value) {
+  out += '\'';
+  for (char c : value) {
+    if (c == '\0') continue;  // no SQL text can hold a NUL
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+}
+
+const char* LogicalWord(const std::string& value, const char* yes, const char* no, const char* none) {
+  char c = value.empty() ? ' ' : value[0];
+  if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return yes;
+  if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return no;
+  return none;
+}
+
+void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, int32_t row) {
+  if (run.s.recordNumbers || (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark)) {
+    out += "-- record ";
+    if (run.s.recordNumbers) AppendFormat(out, "%d", row + 1);
+    if (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark) out += " deleted";
+    out += "\r\n";
+  }
+  out += "INSERT INTO ";
+  out += tableName;
+  out += " (";
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    if (k) out += ", ";
+    out += SqlIdentifier(run.columns[k].name);
+  }
+  out += ") VALUES (";
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    if (k) out += ", ";
+    const std::string& value = run.values[k];
+    switch (run.columns[k].kind) {
+      case Kind::kNumber:
+        if (IsFiniteNumberText(value)) out += value;
+        else out += "NULL";
+        break;
+      case Kind::kLogical: out += LogicalWord(value, "TRUE", "FALSE", "NULL"); break;
+      case Kind::kDate:
+      case Kind::kDateTime:
+        if (value.empty()) out += "NULL";
+        else SqlString(out, value);
+        break;
+      default: SqlString(out, value);
+    }
+  }
+  out += ");\r\n";
+}
+
+void WriteHtmlRecord(Run& run, std::string& out, int32_t row) {
+  out += "<tr>";
+  if (run.s.recordNumbers) AppendFormat(out, "<td align=right>%d</td>", row + 1);
+  if (run.s.markDeleted) {
+    out += "<td>";
+    out += run.table.recordBuffer[0] == kDeletedMark ? "*" : "&nbsp;";
+    out += "</td>";
+  }
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    const std::string& value = run.values[k];
+    out += run.columns[k].kind == Kind::kNumber ? "<td align=right>" : "<td>";
+    std::string html = value.find_first_not_of(' ') == std::string::npos ? std::string() : TextToHtml(value);
+    if (html.empty()) out += "&nbsp;";
+    else out += html;
+    out += "</td>";
+  }
+  out += "</tr>\r\n";
+}
+
+void WriteXmlRecord(Run& run, std::string& out, int32_t row) {
+  out += "      <Record";
+  if (run.s.recordNumbers) AppendFormat(out, " RecNo=\"%d\"", row + 1);
+  if (run.s.markDeleted) out += run.table.recordBuffer[0] == kDeletedMark ? " Deleted=\"*\"" : " Deleted=\"\"";
+  out += ">\r\n";
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    out += "         ";
+    out += XmlTextElement(run.columns[k].element, run.values[k]);
+    out += "\r\n";
+  }
+  out += "      </Record>\r\n";
+}
+
+// A string in program source: runs of text in the preferred delimiters, switching to
+// another pair where the text holds the closing one, control bytes as CHR(n), all joined
+// with "+" (so a line break is CHR(13)+CHR(10)).
+void PrgString(std::string& out, const std::string& value, int quotes) {
+  static constexpr char kOpen[3] = {'\'', '"', '['};
+  static constexpr char kClose[3] = {'\'', '"', ']'};
+  int preferred = std::clamp(quotes, 0, 2);
+  if (value.empty()) {
+    out += kOpen[preferred];
+    out += kClose[preferred];
+    return;
+  }
+  bool firstPiece = true;
+  auto join = [&] {
+    if (!firstPiece) out += "+";
+    firstPiece = false;
+  };
+  size_t k = 0;
+  while (k < value.size()) {
+    uint8_t c = uint8_t(value[k]);
+    if (c < 0x20) {
+      join();
+      AppendFormat(out, "CHR(%d)", int(c));
+      ++k;
+      continue;
+    }
+    // The longest run of printable text one pair can hold, trying the preferred pair first.
+    size_t bestEnd = k;
+    int best = preferred;
+    for (int n = 0; n < 3; ++n) {
+      int q = (preferred + n) % 3;
+      size_t e = k;
+      while (e < value.size() && uint8_t(value[e]) >= 0x20 && value[e] != kClose[q]) ++e;
+      if (e > bestEnd) bestEnd = e, best = q;
+    }
+    join();
+    out += kOpen[best];
+    out.append(value, k, bestEnd - k);
+    out += kClose[best];
+    k = bestEnd;
+  }
+}
+
+void WritePrgRecord(Run& run, std::string& out, int32_t row, bool foxPro) {
+  if (run.s.recordNumbers) AppendFormat(out, "* Record %d\r\n", row + 1);
+  out += "APPEND BLANK\r\n";
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    const Column& c = run.columns[k];
+    const std::string& value = run.values[k];
+    out += "REPLACE ";
+    out += c.name;
+    out += " WITH ";
+    switch (c.kind) {
+      case Kind::kNumber: out += IsFiniteNumberText(value) ? value : "0"; break;
+      case Kind::kLogical: out += LogicalWord(value, ".T.", ".F.", ".F."); break;
+      case Kind::kDate:
+      case Kind::kDateTime: {
+        DateParts p = DecodeDate(run.table, c.field);
+        bool valid = c.field < run.table.fieldCount &&
+                     IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second);
+        if (foxPro) {
+          if (!valid) out += "{}";
+          else if (c.kind == Kind::kDate) AppendFormat(out, "{^%04d-%02d-%02d}", p.year, p.month, p.day);
+          else AppendFormat(out, "{^%04d-%02d-%02d %02d:%02d:%02d}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+        } else {
+          if (!valid) out += "CTOD(\"\")";
+          else if (c.kind == Kind::kDate) AppendFormat(out, "STOD(\"%04d%02d%02d\")", p.year, p.month, p.day);
+          else PrgString(out, value, run.s.prgQuotes);
+        }
+        break;
+      }
+      default: PrgString(out, value, run.s.prgQuotes);
+    }
+    out += "\r\n";
+  }
+  if (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark) out += "DELETE\r\n";
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows of the view to export.
+
+std::vector<int32_t> RowsToExport(OpenTable& table, const ExportSettings& s) {
+  std::vector<int32_t> rows;
+  if (s.recordRange == 1) {
+    if (table.currentRow >= 0 && table.currentRow < VisibleCount(table)) rows.push_back(table.currentRow);
+  } else if (s.recordRange == 2) {
+    ForEachListedRecord(table, [&](int32_t row) { rows.push_back(row); }, s.recordList);
+  } else {
+    int32_t count = std::max<int32_t>(0, VisibleCount(table));
+    rows.resize(size_t(count));
+    for (int32_t r = 0; r < count; ++r) rows[size_t(r)] = r;
+  }
+  return rows;
+}
+
+bool ProtectedPath(const OpenTable& table, const ExportSettings& s, const std::string& path) {
+  std::string target = CanonicalPath(path);
+  if (target == CanonicalPath(table.tablePath)) return true;
+  if (!table.memoPath.empty() && target == CanonicalPath(table.memoPath)) return true;
+  return s.isOpenTable && s.isOpenTable(target);
+}
+
+// The text bands of formats 0-4, 6 and 8 through `out`. `append` says the output already
+// holds text (CSV leaves out its header line then; XML adds to the root element it found).
+void WriteTextExport(Run& run, ExportOutput& output, bool append) {
+  OpenTable& table = run.table;
+  const ExportSettings& s = run.s;
+  const int format = s.format;
+  std::string& out = output.text();
+  const std::string tableName = BaseName(table.tablePath);
+  std::string tableBase = tableName;
+  if (size_t dot = tableBase.find_last_of('.'); dot != std::string::npos) tableBase.erase(dot);
+
+  if (format == kExportHtml && !s.htmlHeader.empty()) out += s.htmlHeader + "\r\n";
+  if (format == kExportXml && !append) out += XmlPrologue(table.tablePath, run.converter.EncodingName());
+
+  // Structure band.
+  if (s.structureBand && format != kExportTable && format != kExportCsv) {
+    switch (format) {
+      case kExportText: AppendFormat(out, "File: %s\r\nName        Type          Length\r\n", table.tablePath.c_str()); break;
+      case kExportClipper: AppendFormat(out, "DBCREATE(\"%s\", {;\r\n", tableName.c_str()); break;
+      case kExportFoxPro: AppendFormat(out, "CREATE TABLE \"%s\" ( ;\r\n", tableName.c_str()); break;
+      case kExportSql: AppendFormat(out, "CREATE TABLE %s (\r\n", SqlIdentifier(tableBase).c_str()); break;
+      case kExportHtml:
+        AppendFormat(out, "<p align=center>%s</p><table border=1>\r\n", HtmlEscape(table.tablePath).c_str());
+        break;
+      case kExportXml: out += "   <Structure>\r\n"; break;
+    }
+    for (size_t k = 0; k < run.columns.size(); ++k) {
+      int field = run.columns[k].field;
+      bool last = k + 1 == run.columns.size();
+      switch (format) {
+        case kExportText: WriteTextRow(out, table, field); break;
+        case kExportClipper: WriteClipperRow(out, table, field); break;
+        case kExportFoxPro: WriteFoxProRow(out, table, field, last); break;
+        case kExportSql: WriteSqlRow(out, table, field, last, s.sql2000 != 0, true); break;
+        case kExportHtml: WriteHtmlRow(out, table, field); break;
+        case kExportXml:
+          WriteXmlRow(out, table, field, [&](std::string& text) { run.converter.Convert(text); });
+          break;
+      }
+    }
+    switch (format) {
+      case kExportText: out += "\r\n"; break;
+      case kExportClipper: out += "\t})\r\n\r\n"; break;
+      case kExportFoxPro: out += "\t)\r\n\r\n"; break;
+      case kExportSql: out += "\t);\r\n\r\n"; break;
+      case kExportHtml: out += "</table><p>\r\n"; break;
+      case kExportXml: out += "   </Structure>\r\n"; break;
+    }
+  }
+
+  // Column-header band (CSV always has its header line, unless it adds to a file).
+  if ((s.columnHeaderBand && format != kExportCsv) || (format == kExportCsv && !append)) {
+    if (format == kExportHtml) out += "\r\n<table border=1><tr>";
+    if (s.recordNumbers) {
+      if (format == kExportText) out += "RecNo|";
+      if (format == kExportHtml) out += "<td align=right>RecNo</td>";
+    }
+    if (s.markDeleted) {
+      if (format == kExportText) out += "*|";
+      if (format == kExportHtml) out += "<td>*</td>";
+    }
+    bool firstCsv = true;
+    if (format == kExportCsv) {
+      if (s.recordNumbers) out += "RecNo", firstCsv = false;
+      if (s.markDeleted) out += firstCsv ? "*" : ",*", firstCsv = false;
+    }
+    for (size_t k = 0; k < run.columns.size(); ++k) {
+      const Column& c = run.columns[k];
+      std::string title = run.Title(c);
+      bool last = k + 1 == run.columns.size();
+      if (format == kExportText) {
+        AppendPadded(out, title, size_t(c.width));
+        if (s.txtDelimiters && !last) out += s.txtDelimiter;
+      } else if (format == kExportHtml) {
+        out += "<td>" + HtmlEscape(title) + "</td>";
+      } else if (format == kExportCsv) {
+        if (!firstCsv) out += ',';
+        firstCsv = false;
+        CsvValue(out, title);
+      }
+    }
+    if (format == kExportHtml) {
+      out += "</tr>\r\n";
+      if (!s.detailBand) out += "</table><p>\r\n";
+    }
+    out += "\r\n";
+    // The HTML row of titles already ended its line; an empty line between them is harmless.
+  }
+
+  // Detail band.
+  if (s.detailBand) {
+    if (format == kExportHtml && !s.columnHeaderBand) out += "<table border=1>\r\n";
+    if (format == kExportXml) out += "   <Information>\r\n";
+    const std::string sqlTable = SqlIdentifier(tableBase);
+    ViewReader reader(table);
+    std::vector<int32_t> rows = RowsToExport(table, s);
+    reader.ForRows(rows, [&](int32_t row) {
+      if (run.Skip()) return true;
+      run.PrepareAll();
+      std::string& o = output.text();
+      switch (format) {
+        case kExportText: WriteTextRecord(run, o, row); break;
+        case kExportClipper: WritePrgRecord(run, o, row, false); break;
+        case kExportFoxPro: WritePrgRecord(run, o, row, true); break;
+        case kExportSql: WriteSqlRecord(run, o, sqlTable, row); break;
+        case kExportHtml: WriteHtmlRecord(run, o, row); break;
+        case kExportXml: WriteXmlRecord(run, o, row); break;
+        case kExportCsv: WriteCsvRecord(run, o, row); break;
+      }
+      ++run.written;
+      output.Ready();
+      return !output.failed();
+    });
+    std::string& o = output.text();
+    if (format == kExportHtml) o += "</table><p>\r\n";
+    if (format == kExportXml) o += "   </Information>\r\n";
+  }
+  std::string& o = output.text();
+  if (format == kExportXml) o += "</Root>\r\n";
+  if (format == kExportHtml && !s.htmlFooter.empty()) o += s.htmlFooter + "\r\n";
+}
+
+// Where an XML file that is added to ends its root element: the offset of its last
+// "</Root>" when only blanks follow it, else -1.
+off_t XmlRootEnd(int fd) {
+  off_t size = FileSize(fd);
+  if (size <= 0) return -1;
+  off_t from = std::max<off_t>(0, size - 4096);
+  std::string tail(size_t(size - from), '\0');
+  if (ReadAt(fd, tail.data(), tail.size(), from) != ssize_t(tail.size())) return -1;
+  size_t end = tail.find_last_not_of(" \t\r\n\x1A");
+  if (end == std::string::npos) return -1;
+  const std::string close = "</Root>";
+  if (end + 1 < close.size() || tail.compare(end + 1 - close.size(), close.size(), close) != 0) return -1;
+  return from + off_t(end + 1 - close.size());
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Format 5: the records stored into a table file.
+
+ExportResult CreateTargetTable(OpenTable& table, const ExportSettings& s, const std::string& path) {
+  std::vector<FieldDescriptor> descriptors;
+  for (int field : ExportedColumns(table)) {
+    if (field >= table.fieldCount) {
+      bool numeric = IsComputedColumnNumeric(table, field);
+      FieldDescriptor d = MakeFieldDescriptor(FieldName(table, field), numeric ? 'F' : 'C', 20);
+      if (numeric) d.decimals = 6;
+      descriptors.push_back(d);
+      continue;
+    }
+    const FieldDescriptor& source = table.fields[size_t(field)];
+    FieldDescriptor d = MakeFieldDescriptor(ListedFieldName(table, field), char(source.type), FieldWidth(table, field));
+    if (source.type != 'C') d.decimals = source.decimals;
+    descriptors.push_back(d);
+  }
+  if (descriptors.empty()) return ExportResult::kCannotOpen;
+  int variant = s.dbfVariant >= 1 && s.dbfVariant <= 4 ? s.dbfVariant - 1 : TableVariantForVersion(table.header.version);
+  if (variant > kVisualFoxPro) variant = kDBase3;
+  bool hasMemo = false;
+  for (const FieldDescriptor& d : descriptors) hasMemo = hasMemo || IsMemoDescriptor(d);
+  int blockSize = s.dbfBlockSize > 0 ? s.dbfBlockSize : (hasMemo ? MemoBlockSize(table) : 512);
+  if (blockSize > 0xFFFF) return ExportResult::kBadBlockSize;
+  if (blockSize <= 0) blockSize = 512;
+  if (!CreateTableFile(path, descriptors, variant, blockSize, hasMemo)) return ExportResult::kCannotOpen;
+  if (hasMemo && !FileExists(MemoPathFor(path, variant))) {
+    ::unlink(path.c_str());  // a table whose memo file is missing is no export
+    return ExportResult::kWriteFailed;
+  }
+  return ExportResult::kDone;
+}
+
+bool SameDescriptor(const FieldDescriptor& a, const FieldDescriptor& b) {
+  return a.type == b.type && a.width == b.width && a.decimals == b.decimals;
+}
+
+}  // namespace
+
+std::vector<int> ExportedColumns(const OpenTable& table) {
+  int shown = table.computedColumns ? table.computedColumns->visibleCount : 0;
+  int count = shown > 0 ? std::min(shown, kMaxFields) : int(table.fieldCount);
+  std::vector<int> columns;
+  for (int p = 0; p < count; ++p) {
+    int field = table.columnOrder[size_t(p)];
+    if (field < 0) break;
+    columns.push_back(field);
+  }
+  return columns;
+}
+
+bool IsBlankRecord(OpenTable& table, const std::vector<int>& columns) {
+  for (int field : columns) {
+    if (IsMemoField(table, field)) {
+      if (MemoBlockNumber(table, field) != 0) return false;
+    } else if (IsNumericField(table, field)) {
+      if (FieldNumber(table, field) != 0) return false;
+    } else {
+      const char* text = FieldText(table, field);
+      while (*text == ' ') ++text;
+      if (*text != '\0') return false;
+    }
+  }
+  return true;
+}
+
+std::string AddDefaultExtension(const std::string& name, int format) {
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  bool hasExtension = slash == std::string::npos ? (dot != std::string::npos && dot != 0)
+                                                 : (dot != std::string::npos && dot > slash);
+  if (hasExtension || format < 0 || format >= kExportFormatCount) return name;
+  return name + kExportExtensions[format];
+}
+
+ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int fd, ExportStats* stats) {
+  if (settings.format < 0 || settings.format >= kExportFormatCount || settings.format == kExportTable ||
+      settings.format == kExportMiva)
+    return ExportResult::kBadFormat;
+  struct stat st{};
+  bool append = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (append && settings.format == kExportXml) {
+    off_t end = XmlRootEnd(fd);
+    if (end < 0) return ExportResult::kNotAppendable;
+    // The new elements go inside the root element already there.
+    if (::ftruncate(fd, end) != 0 || ::lseek(fd, 0, SEEK_END) < 0) return ExportResult::kWriteFailed;
+  }
+  Run run(table, settings);
+  ExportOutput output(fd);
+  WriteTextExport(run, output, append);
+  if (stats) stats->records = run.written;
+  return output.Flush() ? ExportResult::kDone : ExportResult::kWriteFailed;
+}
+
+ExportResult RunExport(OpenTable& table, const ExportSettings& settings, ExportStats* stats) {
+  const std::string& path = settings.fileName;
+  if (path.empty()) return ExportResult::kCannotOpen;
+  if (ProtectedPath(table, settings, path)) return ExportResult::kOpenTable;
+  if (settings.format == kExportTable) {
+    bool exists = FileExists(path);
+    if (exists && settings.existingFileMode == 1 && ::unlink(path.c_str()) != 0) return ExportResult::kCannotOpen;
+    return RunTableExport(table, settings, path, exists && settings.existingFileMode != 1, stats);
+  }
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (settings.existingFileMode == 1 ? O_TRUNC : O_APPEND);
+  // XML added to a file goes inside its root element: the end is read and cut there.
+  if (settings.format == kExportXml && settings.existingFileMode != 1) flags = (flags & ~(O_APPEND | O_WRONLY)) | O_RDWR;
+  FileHandle file(::open(path.c_str(), flags, 0666));
+  if (!file.valid()) return ExportResult::kCannotOpen;
+  if (settings.format == kExportXml) ::lseek(file.get(), 0, SEEK_END);
+  ExportResult result = RunExportTo(table, settings, file.get(), stats);
+  if (::close(file.release()) != 0 && result == ExportResult::kDone) result = ExportResult::kWriteFailed;
+  return result;
+}
+
+int CreateExportTable(OpenTable& table, const ExportSettings& settings, const std::string& path) {
+  return CreateTargetTable(table, settings, path) == ExportResult::kDone ? 1 : 0;
+}
+
+ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, const std::string& path, bool append,
+                            ExportStats* stats) {
+  if (ProtectedPath(table, settings, path)) return ExportResult::kOpenTable;
+  if (!append) {
+    ExportResult created = CreateTargetTable(table, settings, path);
+    if (created != ExportResult::kDone) return created;
+  }
+  std::unique_ptr<OpenTable> target = OpenTableFile(path);
+  // A file that does not open as a table is never created over when records are added.
+  if (!target) return append ? ExportResult::kNotATable : ExportResult::kCannotOpen;
+  if (target->readOnlyFile) return ExportResult::kCannotOpen;
+  Run run(table, settings);
+  if (!append) target->header.codePageMark = run.converter.CodePageMark();
+
+  // Columns are stored into the target's field of the same name.
+  struct Mapping {
+    size_t column;
+    int field;
+    bool copyBytes;
+    bool memoToMemo;
+  };
+  std::vector<Mapping> mappings;
+  for (size_t k = 0; k < run.columns.size(); ++k) {
+    const Column& c = run.columns[k];
+    int field = FieldIndexByName(*target, c.name);
+    if (field < 0) continue;
+    Mapping m{k, field, false, false};
+    const FieldDescriptor& to = target->fields[size_t(field)];
+    if (c.field < table.fieldCount) {
+      const FieldDescriptor& from = table.fields[size_t(c.field)];
+      m.memoToMemo = IsMemoDescriptor(from) && IsMemoDescriptor(to);
+      m.copyBytes = !m.memoToMemo && !IsMemoDescriptor(from) && SameDescriptor(from, to) &&
+                    !(c.converted && run.converter.changes());
+    }
+    mappings.push_back(m);
+  }
+
+  const size_t length = target->header.recordLength;
+  const size_t batchRecords = std::max<size_t>(1, (1 << 20) / std::max<size_t>(1, length));
+  std::vector<uint8_t> batch;
+  batch.reserve(batchRecords * length);
+  uint32_t count = target->header.recordCount;
+  bool failed = false;
+  auto flush = [&] {
+    if (batch.empty() || failed) return;
+    off_t at = PhysicalRecordOffset(*target, count);
+    if (WriteAt(target->tableFile, batch.data(), batch.size(), at) != ssize_t(batch.size())) failed = true;
+    else count += uint32_t(batch.size() / length);
+    batch.clear();
+  };
+
+  ViewReader reader(table);
+  std::vector<int32_t> rows = RowsToExport(table, settings);
+  reader.ForRows(rows, [&](int32_t) {
+    if (run.Skip()) return true;
+    BlankRecord(*target);
+    target->recordBuffer[0] = run.table.recordBuffer[0] == kDeletedMark && settings.markDeleted ? kDeletedMark
+                                                                                                : kLiveMark;
+    for (const Mapping& m : mappings) {
+      const Column& c = run.columns[m.column];
+      if (m.copyBytes) {
+        const FieldDescriptor& from = table.fields[size_t(c.field)];
+        const FieldDescriptor& to = target->fields[size_t(m.field)];
+        size_t width = from.type == 'C' ? from.Width16() : from.width;
+        if (from.Offset() + width <= table.recordBuffer.size() && to.Offset() + width <= target->recordBuffer.size())
+          std::memcpy(target->recordBuffer.data() + to.Offset(), table.recordBuffer.data() + from.Offset(), width);
+        continue;
+      }
+      if (m.memoToMemo) {
+        std::optional<std::string> memo = ReadMemo(table, c.field);
+        if (!memo || memo->empty()) continue;
+        if (c.converted) run.converter.Convert(*memo);
+        if (!WriteMemo(*target, m.field, *memo)) run.memoFailed = true;
+        continue;
+      }
+      char toType = FieldType(*target, m.field);
+      if ((toType == 'D' || toType == 'T') && (c.kind == Kind::kDate || c.kind == Kind::kDateTime)) {
+        DateParts p = DecodeDate(table, c.field);
+        if (IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second))
+          StoreDateParts(*target, m.field, p.year, p.month, p.day, p.hour, p.minute, p.second);
+        continue;
+      }
+      run.Prepare(m.column);
+      double number = c.kind == Kind::kNumber ? FieldNumber(table, c.field) : std::strtod(run.values[m.column].c_str(), nullptr);
+      if (toType == 'N' || toType == 'F') {
+        // A blank source number stays blank rather than becoming 0.
+        if (c.kind == Kind::kNumber && run.values[m.column].find_first_not_of(' ') == std::string::npos) continue;
+      }
+      StoreFieldValue(*target, m.field, run.values[m.column].c_str(), number);
+    }
+    batch.insert(batch.end(), target->recordBuffer.begin(), target->recordBuffer.begin() + ptrdiff_t(length));
+    ++run.written;
+    if (batch.size() >= batchRecords * length) flush();
+    return !failed && !run.memoFailed;
+  });
+  flush();
+  target->header.recordCount = count;
+  if (!WriteHeader(*target)) failed = true;
+  int fd = target->tableFile;
+  target->tableFile = -1;
+  if (::close(fd) != 0) failed = true;
+  target.reset();
+  if (stats) stats->records = run.written;
+  return failed || run.memoFailed ? ExportResult::kWriteFailed : ExportResult::kDone;
+}
+
+}  // namespace zelt
