@@ -6,11 +6,14 @@
 #include "app/selection.h"
 #include "app/slots.h"
 #include "browse/commit_edit.h"
+#include "browse/layout.h"
+#include "browse/memo_editor.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "browse/idle.h"
 #include "browse/redraw.h"
 #include "browse/redraw_flags.h"
+#include "table/table_file.h"
 
 namespace zelt {
 
@@ -28,14 +31,21 @@ int QuitOrLeaveEdit(OpenTable& table) {
   return 0;
 }
 
+void OpenMemoWindow(OpenTable& table) {
+  if (MemoCommand(table, App().options.readOnly != 0) == MemoEditResult::kStored) App().redrawFlags |= kRedrawRows;
+}
+
 void HandleKey(uint16_t key) {
   OpenTable* table = CurrentTable();
   if (key == 0 || !table) return;
   const uint8_t character = uint8_t(key & 0xFF);
   if (character != 0) {
     if (KeyCommand command = FindCharacterKeyCommand(key)) command(*table);
-    if (character == '*') ToggleBlock();
-    // Space opens the memo window, which comes with the memo editor.
+    if (character == ' ' && (!App().editMode || IsMemoField(*table, FieldAtPosition(*table, table->currentColumn)))) {
+      OpenMemoWindow(*table);
+    } else if (character == '*') {
+      ToggleBlock();
+    }
     return;
   }
   if (KeyCommand command = FindCommandKeyCommand(uint8_t(key >> 8))) command(*table);

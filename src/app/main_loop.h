@@ -16,6 +16,9 @@ constexpr int kMainLoopHelp = 10;
 uint16_t RunMainLoop();
 // One key of the main loop, as read from the key wait.
 void HandleKey(uint16_t key);
+// Space: the memo of the current column's memo field (or of the table's memo field) in the
+// memo editor; the rows are redrawn when a new memo was stored.
+void OpenMemoWindow(OpenTable& table);
 // Esc and F10: 1 when the program is to end; inside edit mode it leaves edit mode instead.
 int QuitOrLeaveEdit(OpenTable& table);
 

@@ -1,4 +1,4 @@
-// The per-user directory, the data lookup order and crash-safe whole-file replacement.
+// The per-user directory and the data lookup order.
 #include "app/user_dir.h"
 
 #include <cerrno>
@@ -42,18 +42,6 @@ std::string ExecutableDirectory() {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-mode_t Umask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string UserDirectory() {
@@ -65,15 +53,6 @@ std::string UserDirectory() {
 }
 
 std::string UserFilePath(const std::string& name) { return UserDirectory() + "/" + name; }
-
-bool EnsureDirectory(const std::string& path) {
-  if (path.empty()) return false;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !EnsureDirectory(path.substr(0, slash))) return false;
-  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-}
 
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs{UserDirectory()};
@@ -89,29 +68,6 @@ std::string FindDataFile(const std::string& relative) {
     if (::access(path.c_str(), F_OK) == 0) return path;
   }
   return "";
-}
-
-bool ReplaceFileContents(const std::string& requested, const std::string& contents) {
-  // A settings file kept elsewhere through a symbolic link is replaced where it really is,
-  // so the link survives.
-  std::string path = requested;
-  struct stat link {};
-  if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) path = CanonicalPath(requested);
-  std::string directory = DirectoryOf(path);
-  if (!EnsureDirectory(directory)) return false;
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  FileHandle file(fd);
-  // Keep the permissions of the file being replaced; a new file gets the usual ones.
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0666 & ~Umask());
-  ::fchmod(fd, mode);
-  bool ok = WriteAt(fd, contents.data(), contents.size(), 0) == ssize_t(contents.size()) && ::fsync(fd) == 0;
-  file.reset();
-  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temporary.c_str());
-  return false;
 }
 
 }  // namespace zelt

@@ -50,4 +50,15 @@ int OpenShared(const std::string& path, bool* readOnly);
 // Creates or truncates for reading and writing, permissions rw for owner and group.
 int CreateShared(const std::string& path);
 
+// The directory part of a path ("." when there is none).
+std::string DirectoryOf(const std::string& path);
+// Creates the directory and its parents when missing; true when it exists afterwards.
+bool EnsureDirectory(const std::string& path);
+
+// Replaces the whole file with `contents`: written to a temporary file in the same
+// directory, flushed, then renamed over the old one, so a crash leaves either the old or
+// the new file. Creates the directory when missing. False when anything failed (the old
+// file is then untouched).
+bool ReplaceFileContents(const std::string& path, const std::string& contents);
+
 }  // namespace zelt

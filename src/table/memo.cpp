@@ -112,7 +112,12 @@ constexpr ReadRules kPackRules{std::numeric_limits<size_t>::max(), true};
 // read or allocated beyond the end of the file: a block size of 0 or a block beyond the end
 // gives no memo, and a length running past the end gives the bytes that are there (a memo
 // file cut short keeps the start of its last text, and the pack keeps it too).
-std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, const ReadRules& rules) {
+//
+// `cut`, when given, is set when the text read is not the whole memo: a dBase III text that
+// reached the length limit, a length running past the end, or a FoxPro block that is no
+// text (a picture or an object), which is not read at all.
+std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, const ReadRules& rules,
+                                       bool* cut = nullptr) {
   MemoHeader header;
   off_t fileSize = FileSize(fd);
   if (n <= 0 || fileSize <= 0 || !ReadMemoHeader(fd, layout, header) || header.blockSize == 0) return std::nullopt;
@@ -132,6 +137,7 @@ std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, con
       const uint8_t* end = std::find(chunk.data(), chunk.data() + got, kEndOfFile);
       block.bytes.append(reinterpret_cast<const char*>(chunk.data()), size_t(end - chunk.data()));
       if (end != chunk.data() + got || size_t(got) < ask) break;
+      if (block.bytes.size() == want && want < size - at && cut) *cut = true;
     }
     return block;
   }
@@ -145,10 +151,12 @@ std::optional<MemoBlock> ReadMemoBlock(int fd, MemoLayout layout, int64_t n, con
     length = total - 8;
   } else {
     block.type = GetBE32(head);
+    if (block.type != kFoxProText && cut) *cut = true;
     bool known = block.type == kFoxProText || block.type == kFoxProObject || (rules.anyFoxProType && block.type == 0);
     if (!known) return std::nullopt;
     length = GetBE32(head + 4);
   }
+  if (length > size - at - sizeof head && cut) *cut = true;
   block.bytes.resize(size_t(std::min<uint64_t>(length, size - at - sizeof head)));
   ssize_t got = ReadAt(fd, block.bytes.data(), block.bytes.size(), off_t(at + sizeof head));
   block.bytes.resize(got > 0 ? size_t(got) : 0);
@@ -262,19 +270,22 @@ int RewriteMemoPointers(OpenTable& table, const NewBlockNumbers& numbers) {
 
 }  // namespace
 
-std::optional<std::string> ReadMemo(OpenTable& table, int i) {
+std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort) {
+  if (cutShort) *cutShort = false;
   MemoLayout layout = LayoutOf(table.header.version);
   int64_t n = BlockNumberOf(table, i);
   if (layout == MemoLayout::kNone || n <= 0) return std::nullopt;
   bool readOnly = false;
   FileHandle file(OpenShared(table.memoPath, &readOnly));
   if (!file.valid()) return std::nullopt;
-  std::optional<MemoBlock> block = ReadMemoBlock(file.get(), layout, n, kViewRules);
+  std::optional<MemoBlock> block = ReadMemoBlock(file.get(), layout, n, kViewRules, cutShort);
   file.reset();
   ReleaseMemoCache(table);
   if (!block) return std::nullopt;
   std::string& text = block->bytes;
-  text.resize(::strnlen(text.c_str(), text.size()));
+  const size_t length = ::strnlen(text.c_str(), text.size());
+  if (length < text.size() && cutShort) *cutShort = true;
+  text.resize(length);
   return std::move(text);
 }
 

@@ -11,8 +11,11 @@
 namespace zelt {
 
 // Text of the memo whose block number field i of recordBuffer holds, or none. The text
-// ends at the first NUL byte (and, in dBase III files, at the first 0x1A).
-std::optional<std::string> ReadMemo(OpenTable& table, int i);
+// ends at the first NUL byte (and, in dBase III files, at the first 0x1A). `cutShort`, when
+// given, tells whether the text is less than the whole memo: cut at a NUL byte or at the
+// 65,535-byte limit of dBase III, a memo file that ends inside it, or a FoxPro picture or
+// object block (no text); such a text must not be written back in place of the memo.
+std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort = nullptr);
 // Writes `text` as a new memo at the end of the memo file and stores its block number in
 // field i of recordBuffer (the record itself is not written). 1 when stored, else 0.
 int WriteMemo(OpenTable& table, int i, const std::string& text);
