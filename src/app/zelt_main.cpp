@@ -46,6 +46,7 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  IgnoreFileSizeSignal();
   ReadConfiguration();
   SelectScreenCodePage(app.options.screenCodePage);
   std::optional<std::string> name;

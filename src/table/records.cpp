@@ -251,18 +251,35 @@ void PasteFromClipboard(OpenTable& table) {
 
 // The new record comes last in the current view whether or not it matches the filter:
 // the sort map gains the new position in the filtered list, the filter map the new
-// physical record. The maps grow only once the record is on disk.
+// physical record. The maps grow only once the record is on disk. The file grows to hold
+// the record and the end byte before the record is written, and a failed append puts the
+// file back as it was (its old end byte included).
 int AppendRecord(OpenTable& table, bool blank) {
   if (blank) BlankRecord(table);
   const uint32_t n = table.header.recordCount;
   if (n >= uint32_t(INT32_MAX)) return 0;
   const int32_t visible = VisibleCount(table);
+  const int fd = table.tableFile;
+  const off_t end = PhysicalRecordOffset(table, n);
+  const off_t oldSize = FileSize(fd);
+  if (oldSize < 0) return 0;
+  uint8_t oldEndByte = 0;
+  const bool hadEndByte = oldSize > end && ReadAt(fd, &oldEndByte, 1, end) == 1;
+  // A device that refuses the record may refuse the old end byte too: the file then ends
+  // right after the last record, which reads the same.
+  auto undo = [&]() {
+    ResizeFile(fd, std::max(oldSize, end));
+    if (hadEndByte && WriteAt(fd, &oldEndByte, 1, end) != 1 && oldSize == end + 1) ResizeFile(fd, end);
+    return 0;
+  };
+  MakeBackup(table, false);
+  if (!GrowFile(fd, end + off_t(table.header.recordLength) + 1)) return 0;
   int written;
   {
     PhysicalAddressing physical(table, false);
     written = WriteRecordAtPhysical(table, int32_t(n));
   }
-  if (!written) return 0;
+  if (!written) return undo();
   auto extend = [](std::vector<int32_t>& map, int32_t at, int32_t value) {
     if (size_t(at) < map.size()) map[size_t(at)] = value;
     else {
@@ -289,8 +306,11 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank) {
   MultiStepChange change(table);
   MakeBackup(table, false);
   const off_t start = PhysicalRecordOffset(table, p);
-  if (!MoveBytes(table.tableFile, start, start + table.header.recordLength, PhysicalRecordOffset(table, count) - start))
-    return 0;
+  const off_t end = PhysicalRecordOffset(table, count);
+  // Room first: on a full disk or at the file-size limit the insert fails here, before any
+  // record has moved.
+  if (!GrowFile(table.tableFile, end + off_t(table.header.recordLength) + 1)) return 0;
+  if (!MoveBytes(table.tableFile, start, start + table.header.recordLength, end - start)) return 0;
   if (blank) BlankRecord(table);
   if (!WriteRecordAtPhysical(table, int32_t(p))) return 0;
   table.header.recordCount = uint32_t(count + 1);
@@ -311,7 +331,7 @@ int DeleteRecordPhysically(OpenTable& table, int32_t row) {
 int TruncateTable(OpenTable& table, int32_t n) {
   if (!PhysicalViewOnly(table) || n < 0 || uint32_t(n) > table.header.recordCount) return 0;
   MakeBackup(table, false);
-  if (::ftruncate(table.tableFile, PhysicalRecordOffset(table, n)) != 0) return 0;
+  if (!ResizeFile(table.tableFile, PhysicalRecordOffset(table, n))) return 0;
   table.header.recordCount = uint32_t(n);
   return WriteHeader(table);
 }
