@@ -1,6 +1,8 @@
 // The damaged-header question.
 #include "app/header_question.h"
 
+#include <string>
+
 #include "app/app_state.h"
 #include "ui/message_box.h"
 #include "console/screen.h"
@@ -8,17 +10,35 @@
 
 namespace zelt {
 
+namespace {
+
+// The corrected header, written only when it describes the file; otherwise the user is
+// told why the file was left alone.
+void CorrectOrExplain(OpenTable& table) {
+  const char* refusal = nullptr;
+  if (WriteCorrectedHeader(table, &refusal) || !refusal) return;
+  std::string text = std::string("The header was not corrected:\n") + refusal + ".";
+  MessageBox(text.c_str(), "Attention", "OK", 0, 0);
+}
+
+}  // namespace
+
 int AskHeaderCorrection(OpenTable& table, int atStartUp) {
   if (table.headerErrors == 0) return 0;
+  if (table.headerErrors & kErrorHeaderLength) {
+    MessageBox("The field list of this database runs past its header.\nIt is opened read-only.", "Attention", "OK",
+               0, 0);
+    return 0;
+  }
   if (App().autoCorrectMode != 0) {
-    WriteCorrectedHeader(table);
+    CorrectOrExplain(table);
     return 0;
   }
   int answer = MessageBox(
       "ZELT detected a few errors in a header of the database.\nDo you wish to write down the corrected header?",
       "Attention", "Correct\nContinue\nCancel", 0, 52);
   if (answer == 0) {
-    WriteCorrectedHeader(table);
+    CorrectOrExplain(table);
     return 0;
   }
   if (answer == 1) return 0;

@@ -44,6 +44,14 @@ std::string CannotOpenMessage(const std::string& name) {
   return text.data();
 }
 
+// Batch repair: a damaged header that cannot be corrected safely is named with the reason.
+int CorrectHeaderReportingRefusals(const std::string& path) {
+  const char* refusal = nullptr;
+  int written = CorrectHeaderInBatch(path, &refusal);
+  if (refusal) std::printf("%s: header not corrected, %s.\n", path.c_str(), refusal);
+  return written;
+}
+
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
   IgnoreFileSizeSignal();
@@ -57,7 +65,7 @@ int ZeltMain(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   } else {
-    CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderInBatch);
+    CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderReportingRefusals);
     if (parsed.batchFinished) return 0;
     name = parsed.tableName;
   }

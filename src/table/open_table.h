@@ -33,6 +33,9 @@ enum TableVariant : int { kDBase3 = 0, kFoxPro = 1, kDBase4 = 2, kVisualFoxPro =
 constexpr uint32_t kErrorVersion = 1u << 0;
 constexpr uint32_t kErrorFields = 1u << 1;
 constexpr uint32_t kErrorRecordCount = 1u << 2;
+// The descriptors do not end at a terminator inside the header length: the table is opened
+// read-only, so no write can take record bytes for descriptors or the other way round.
+constexpr uint32_t kErrorHeaderLength = 1u << 3;
 
 struct OpenTable {
   // --- header and field list ---

@@ -365,13 +365,8 @@ int WriteHeader(OpenTable& table) {
 }
 
 int RefreshRecordCount(OpenTable& table) {
-  off_t size = FileSize(table.tableFile);
-  if (size < 0) return 0;
-  uint32_t records = 0;
-  if (size > off_t(table.header.headerLength)) {
-    uint64_t whole = uint64_t(size - table.header.headerLength) / table.header.recordLength;
-    records = whole > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(whole);
-  }
+  if (FileSize(table.tableFile) < 0) return 0;
+  uint32_t records = WholeRecordsInFile(table.tableFile, table.header.headerLength, table.header.recordLength);
   if (records == table.header.recordCount) return 0;
   table.header.recordCount = records;
   return 1;
