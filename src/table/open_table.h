@@ -62,6 +62,8 @@ struct OpenTable {
   int32_t hideDeleted = 0;
   int32_t reverseOrder = 0;
   int32_t locked = 0;
+  int32_t changeLockDepth = 0;  // > 0 while a change holds the whole-file lock (ChangeLock)
+  bool lockRefused = false;     // the last change was refused: another program holds the lock
   int32_t bakEnabled = 0;
   int32_t bakDone = 0;
   std::string bakPath;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "table/file_io.h"
+#include "table/lock.h"
 #include "table/memo.h"
 #include "table/table_file.h"
 
@@ -256,6 +257,13 @@ void PasteFromClipboard(OpenTable& table) {
 // file back as it was (its old end byte included).
 int AppendRecord(OpenTable& table, bool blank) {
   if (blank) BlankRecord(table);
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
+  // Another program may have appended since the count was read: the new record goes after
+  // every record the file holds now.
+  if (!table.readOnlyFile)
+    table.header.recordCount =
+        WholeRecordsInFile(table.tableFile, table.header.headerLength, table.header.recordLength);
   const uint32_t n = table.header.recordCount;
   if (n >= uint32_t(INT32_MAX)) return 0;
   const int32_t visible = VisibleCount(table);
@@ -303,6 +311,8 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank) {
   if (MapsPresent(table) || row < 0 || count >= INT32_MAX) return 0;
   int64_t p = table.reverseOrder ? std::max<int64_t>(0, count - 1 - row) : row;
   if (p > count) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   MultiStepChange change(table);
   MakeBackup(table, false);
   const off_t start = PhysicalRecordOffset(table, p);
@@ -320,6 +330,8 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank) {
 int DeleteRecordPhysically(OpenTable& table, int32_t row) {
   const int64_t count = table.header.recordCount;
   if (!PhysicalViewOnly(table) || row < 0 || row >= count) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   MultiStepChange change(table);
   MakeBackup(table, false);
   const off_t next = PhysicalRecordOffset(table, int64_t(row) + 1);
@@ -330,6 +342,8 @@ int DeleteRecordPhysically(OpenTable& table, int32_t row) {
 
 int TruncateTable(OpenTable& table, int32_t n) {
   if (!PhysicalViewOnly(table) || n < 0 || uint32_t(n) > table.header.recordCount) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   MakeBackup(table, false);
   if (!ResizeFile(table.tableFile, PhysicalRecordOffset(table, n))) return 0;
   table.header.recordCount = uint32_t(n);
@@ -340,18 +354,36 @@ int ZapTable(OpenTable& table) { return TruncateTable(table, 0); }
 
 int PackTable(OpenTable& table, int kind) {
   if (MapsPresent(table) || kind < 0 || kind > 2) return 0;
+  // Record numbers past the signed 32-bit range cannot be addressed: refused before
+  // anything moves.
+  if (table.header.recordCount > uint32_t(INT32_MAX)) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   PhysicalAddressing physical(table, true);
   MultiStepChange change(table);
+  const bool packMemo = (kind == 0 || kind == 2) && table.firstMemoField != -1;
+  // A memo file whose header cannot be read would have every memo pointer blanked: the
+  // whole pack is refused before anything changes.
+  if (packMemo && !MemoFileCanBePacked(table)) return kPackMemoUnreadable;
   int result = 1;
   if (kind == 0 || kind == 1) {
     result = PackRecords(table);
     if (!result) return 0;
   }
-  if ((kind == 0 || kind == 2) && table.firstMemoField != -1) {
+  if (packMemo) {
     int memo = PackMemoFile(table);
+    if (memo == 0 && kind == 0) return kPackMemoFailed;
     if (memo != kMemoPackSkipped) result = memo;
   }
   return result;
+}
+
+const char* PackResultMessage(int result) {
+  switch (result) {
+    case kPackMemoFailed: return "The records were packed, but the memo file could not be packed.";
+    case kPackMemoUnreadable: return "Cannot pack the memo file: its header cannot be read.";
+    default: return nullptr;
+  }
 }
 
 int WriteHeader(OpenTable& table) {

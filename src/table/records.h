@@ -40,8 +40,15 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank);
 int DeleteRecordPhysically(OpenTable& table, int32_t row);
 int TruncateTable(OpenTable& table, int32_t n);
 int ZapTable(OpenTable& table);
-// kind 0: records and memo file, 1: records only, 2: memo file only.
+// kind 0: records and memo file, 1: records only, 2: memo file only. 1 or 0, or one of
+// the results below; PackResultMessage gives their text for the command to show.
 int PackTable(OpenTable& table, int kind);
+// The records were packed but the memo file could not be (kind 0): the table is consistent,
+// its old memos stay where they were.
+constexpr int kPackMemoFailed = 2;
+// The memo file's header cannot be read (block size 0, an empty file): nothing was changed.
+constexpr int kPackMemoUnreadable = 3;
+const char* PackResultMessage(int result);
 int WriteHeader(OpenTable& table);
 int RefreshRecordCount(OpenTable& table);
 // Copies the table file to bakPath before the first change after opening (or at once

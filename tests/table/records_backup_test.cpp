@@ -199,16 +199,16 @@ TEST(Lock, TakesAndReleasesAWriteLockOverTheWholeFile) {
   EXPECT_EQ(table->locked, 1);
   EXPECT_STREQ(LockKeyLabel(*table), "Unlock");
 
-  // Another opening of the file sees the byte range 0..0xFFFFFFFE as locked.
+  // Another opening of the file sees every byte locked, also those beyond 4 GiB.
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
-  probe.l_start = 0xFFFFFFFE;
+  probe.l_start = off_t(1) << 33;
   probe.l_len = 1;
   ASSERT_EQ(::fcntl(other->tableFile, F_OFD_GETLK, &probe), 0);
   EXPECT_EQ(probe.l_type, F_WRLCK);
   EXPECT_EQ(probe.l_start, 0);
-  EXPECT_EQ(probe.l_len, 0xFFFFFFFF);
+  EXPECT_EQ(probe.l_len, 0);
   int result = ToggleLock(*other);
   EXPECT_EQ(result, kCannotLock);
   EXPECT_STREQ(LockResultMessage(result), "Cannot lock database.");
