@@ -166,11 +166,12 @@ int NextEnabled(const DialogTemplate& t, int step) {
   return t.focus;
 }
 
-int FirstDefaultButton(const DialogTemplate& t) {
+// The first button with the default flag (and, when asked, enabled); -1 when none.
+int FirstDefaultButton(const DialogTemplate& t, bool enabled) {
   const int count = ControlCount(t);
   for (int i = 0; i < count; ++i) {
     const DialogControl& c = t.controls[static_cast<size_t>(i)];
-    if (c.kind == kDialogButton && c.isDefault) return i;
+    if (c.kind == kDialogButton && c.isDefault && !(enabled && c.disabled)) return i;
   }
   return -1;
 }
@@ -226,9 +227,8 @@ std::optional<int> Enter(DialogTemplate& t) {
     return std::nullopt;
   }
   if (ControlCount(t) == 1) return 1;
-  const int button = FirstDefaultButton(t);
-  // Only the first default button counts, and only when it is enabled.
-  if (button >= 0 && !t.controls[static_cast<size_t>(button)].disabled) return t.controls[static_cast<size_t>(button)].result;
+  const int button = FirstDefaultButton(t, true);
+  if (button >= 0) return t.controls[static_cast<size_t>(button)].result;
   return std::nullopt;
 }
 
@@ -254,7 +254,7 @@ std::optional<int> Navigate(DialogTemplate& t, KeyCode key) {
   } else if (key == kKeyHome || key == kKeyPgUp || key == kKeyCtrlHome || key == kKeyCtrlPgUp) {
     t.focus = 0;
   } else if (key == kKeyEnd || key == kKeyPgDn || key == kKeyCtrlEnd || key == kKeyCtrlPgDn) {
-    FocusIfEnabled(t, FirstDefaultButton(t));
+    FocusIfEnabled(t, FirstDefaultButton(t, false));
   } else if (key == kKeyLeft) {
     FocusIfEnabled(t, Neighbour(t, -1));
   } else if (key == kKeyRight) {
@@ -437,32 +437,38 @@ std::string_view HistorySection(int dialogId, int control) {
   }
 }
 
-void ShowHistory(DialogTemplate& t) {
-  const std::string& path = DialogHooks().historyPath;
-  const std::string_view section = HistorySection(t.id, t.focus);
-  if (path.empty() || section.empty()) return;
+namespace {
+
+// The focused edit line when it keeps a history (and a history file is set), with its section.
+EditLine* HistoryEdit(DialogTemplate& t, std::string_view* section) {
+  *section = HistorySection(t.id, t.focus);
+  if (DialogHooks().historyPath.empty() || section->empty()) return nullptr;
   DialogControl& c = t.controls[static_cast<size_t>(t.focus)];
-  if (c.kind != kDialogEdit) return;
-  std::vector<std::string> entries = ReadHistory(path, section);
+  return c.kind == kDialogEdit ? &c.edit : nullptr;
+}
+
+}  // namespace
+
+void ShowHistory(DialogTemplate& t) {
+  std::string_view section;
+  EditLine* edit = HistoryEdit(t, &section);
+  if (!edit) return;
+  std::vector<std::string> entries = ReadHistory(DialogHooks().historyPath, section);
   if (entries.empty()) return;
   PickListSpec list;
-  list.left = c.edit.x - 1;
-  list.top = c.edit.y - 1;
+  list.left = edit->x - 1;
+  list.top = edit->y - 1;
   // The whole list above the last two rows, as far as the screen allows.
   const int n = static_cast<int>(entries.size());
   while (list.top > 0 && list.top + n + 2 > Console().rows - 2) --list.top;
   list.items = LiteralItems(entries);
   const int chosen = PickList(list, kHistoryHelp);
-  if (chosen >= 0) SetEditLineText(c.edit, entries[static_cast<size_t>(chosen)]);
+  if (chosen >= 0) SetEditLineText(*edit, entries[static_cast<size_t>(chosen)]);
 }
 
 void SaveHistory(DialogTemplate& t) {
-  const std::string& path = DialogHooks().historyPath;
-  const std::string_view section = HistorySection(t.id, t.focus);
-  if (path.empty() || section.empty()) return;
-  const DialogControl& c = t.controls[static_cast<size_t>(t.focus)];
-  if (c.kind != kDialogEdit) return;
-  AddToHistory(path, section, c.edit.text);
+  std::string_view section;
+  if (const EditLine* edit = HistoryEdit(t, &section)) AddToHistory(DialogHooks().historyPath, section, edit->text);
 }
 
 }  // namespace zelt
