@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
@@ -28,18 +29,6 @@ constexpr int kNameColumns = 29;
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c; }
 
-// Case-insensitive order of names (ASCII letters folded), the bytes deciding ties so the
-// order never depends on how the directory happened to list them.
-bool NameBefore(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t x = Upper(uint8_t(a[i])), y = Upper(uint8_t(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
 int Group(const FileEntry& e) { return e.isParent ? 0 : e.isDirectory ? 1 : 2; }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -47,6 +36,34 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Upper(uint8_t(a[i])) != Upper(uint8_t(b[i]))) return false;
   return true;
+}
+
+// Sorted through compact keys over one buffer of upper-cased names: the comparisons stay
+// in a few megabytes even for 100,000 names, and the entries themselves move once.
+void SortEntries(std::vector<FileEntry>& entries) {
+  struct Key {
+    uint32_t offset, length, index;
+    int group;
+  };
+  std::string folded;
+  std::vector<Key> keys(entries.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) {
+    const std::string& name = entries[i].name;
+    keys[i] = {uint32_t(folded.size()), uint32_t(name.size()), i, Group(entries[i])};
+    for (char c : name) folded += char(Upper(uint8_t(c)));
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.group != b.group) return a.group < b.group;
+    const int order = std::memcmp(folded.data() + a.offset, folded.data() + b.offset,
+                                  std::min(a.length, b.length));
+    if (order != 0) return order < 0;
+    if (a.length != b.length) return a.length < b.length;
+    return entries[a.index].name < entries[b.index].name;
+  });
+  std::vector<FileEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries = std::move(sorted);
 }
 
 FileEntry MakeEntry(std::string name, bool isDirectory) {
@@ -138,16 +155,14 @@ FileListAction Enter(FileListState& state, std::string* chosen) {
 }
 
 void FindByFirstCharacter(FileListState& state, uint8_t ch) {
-  const int count = int(state.entries.size());
   const uint8_t wanted = Upper(ch);
-  for (int step = 1; step <= count; ++step) {
-    const int i = (state.selected + step) % count;
-    const std::string& shown = state.entries[size_t(i)].shown;
-    if (!shown.empty() && Upper(uint8_t(shown[0])) == wanted) {
-      Select(state, i);
-      return;
-    }
+  const std::vector<uint8_t>& initials = state.initials;
+  auto found = std::find(initials.begin() + state.selected + 1, initials.end(), wanted);
+  if (found == initials.end()) {
+    found = std::find(initials.begin(), initials.begin() + state.selected + 1, wanted);
+    if (found == initials.begin() + state.selected + 1) return;
   }
+  Select(state, int(found - initials.begin()));
 }
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
@@ -188,21 +203,24 @@ void ReadDirectory(FileListState& state) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), &::closedir);
   state.readable = dir != nullptr;
   if (dir) {
+    const bool hiddenFiles = state.mask.starts_with('.');
     while (const dirent* d = ::readdir(dir.get())) {
-      const std::string name = d->d_name;
+      std::string name = d->d_name;
       if (name == "." || name == "..") continue;
       if (IsDirectoryEntry(*d)) {
-        state.entries.push_back(MakeEntry(name, true));
-      } else if ((name[0] != '.' || state.mask.starts_with('.')) && WildcardMatch(state.mask, name)) {
+        state.entries.push_back(MakeEntry(std::move(name), true));
+      } else if ((name[0] != '.' || hiddenFiles) && WildcardMatch(state.mask, name)) {
         // Hidden files show only for a mask that asks for them, as on the command line.
-        state.entries.push_back(MakeEntry(name, false));
+        state.entries.push_back(MakeEntry(std::move(name), false));
       }
     }
   }
-  std::sort(state.entries.begin(), state.entries.end(), [](const FileEntry& a, const FileEntry& b) {
-    if (Group(a) != Group(b)) return Group(a) < Group(b);
-    return NameBefore(a.name, b.name);
-  });
+  SortEntries(state.entries);
+  state.initials.resize(state.entries.size());
+  for (size_t i = 0; i < state.entries.size(); ++i) {
+    const std::string& shown = state.entries[i].shown;
+    state.initials[i] = shown.empty() ? 0 : Upper(uint8_t(shown[0]));
+  }
 
   if (!state.rememberedName.empty()) {
     auto exact = std::find_if(state.entries.begin(), state.entries.end(),

@@ -28,6 +28,7 @@ struct FileListState {
   std::string directory;  // the current directory, whole; "" when it cannot be told
   std::string mask = "*.dbf";
   std::vector<FileEntry> entries;
+  std::vector<uint8_t> initials;  // each entry's first shown character, upper case
   int selected = 0;
   int firstVisible = 0;
   int pageRows = 18;           // entries shown at once
