@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/screen.h"
+#include "ui/ui_options.h"
 
 namespace zelt {
 
@@ -29,11 +30,6 @@ ProgressWindow& Window() {
   return window;
 }
 
-bool& BarShown() {
-  static bool shown = true;
-  return shown;
-}
-
 void Show(ProgressWindow& window) {
   Flush();
   ++window.flushes;
@@ -47,8 +43,6 @@ int CellsFor(const ProgressWindow& window) {
 }
 
 }  // namespace
-
-void SetProgressBarShown(bool shown) { BarShown() = shown; }
 
 void ProgressStart(int64_t total) {
   if (Window().open) ProgressEnd();
@@ -64,7 +58,7 @@ void ProgressStart(int64_t total) {
   PutCentred(cy - 1, "Please wait...", colors.DialogText);
   window.column = cx - 15;
   window.row = cy + 1;
-  if (BarShown()) PutRun(window.column, window.row, kBarCells, 0xB0, colors.DialogFill);
+  if (ToolkitOptions().progressBar) PutRun(window.column, window.row, kBarCells, 0xB0, colors.DialogFill);
   Show(window);
 }
 
@@ -80,7 +74,7 @@ void ProgressStep() {
 }
 
 void ProgressTick() {
-  if (BarShown()) ProgressStep();
+  if (ToolkitOptions().progressBar) ProgressStep();
 }
 
 void ProgressEnd() {

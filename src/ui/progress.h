@@ -6,15 +6,13 @@
 
 namespace zelt {
 
-// Whether the bar is drawn and ProgressTick advances it (the ProgressBar option).
-void SetProgressBarShown(bool shown);
-
-// Opens the window over `total` steps (a total of 0 or less counts as 0) and shows it at once.
+// Opens the window over `total` steps (a total of 0 or less counts as 0), with its bar when
+// ToolkitOptions().progressBar is on, and shows it at once.
 void ProgressStart(int64_t total);
 // One step: the bar shows min(steps done * 30 / total, 29) full cells (29 for a total of
 // 0), so the last cell of the track always stays empty. Nothing without a window.
 void ProgressStep();
-// A step only when the bar is shown.
+// A step only when the bar is shown (ToolkitOptions().progressBar).
 void ProgressTick();
 // Puts the screen back as it was before the window opened.
 void ProgressEnd();

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "support/screen_helpers.h"
 #include "ui/progress.h"
+#include "ui/ui_options.h"
 
 namespace zelt {
 namespace {
@@ -25,7 +26,7 @@ class ProgressTest : public ::testing::Test {
  protected:
   void TearDown() override {
     ProgressEnd();
-    SetProgressBarShown(true);
+    ToolkitOptions().progressBar = true;
   }
   VirtualConsole console_;
 };
@@ -90,12 +91,12 @@ TEST_F(ProgressTest, RunsBeyondThe32BitRange) {
 }
 
 TEST_F(ProgressTest, WithoutTheBarOptionTicksDoNothing) {
-  SetProgressBarShown(false);
+  ToolkitOptions().progressBar = false;
   ProgressStart(10);
   EXPECT_EQ(Bar(), std::string(30, ' '));
   for (int i = 0; i < 10; ++i) ProgressTick();
   EXPECT_EQ(ProgressState().done, 0);
-  SetProgressBarShown(true);
+  ToolkitOptions().progressBar = true;
   ProgressTick();
   EXPECT_EQ(ProgressState().done, 1);
 }
