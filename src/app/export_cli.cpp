@@ -239,7 +239,8 @@ int ExportToFile(OpenTable& table, const ExportSettings& settings, const std::st
 
 int ExportTo(OpenTable& table, const ExportSettings& settings, const std::string& output) {
   if (output.empty() || output == "-") {
-    ExportResult result = RunExportTo(table, settings, STDOUT_FILENO);
+    // Standard output gets a whole document even when it is a file that holds text already.
+    ExportResult result = RunExportTo(table, settings, STDOUT_FILENO, nullptr, true);
     return ExitFor(result, "standard output");
   }
   struct stat st{};
