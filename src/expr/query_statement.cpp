@@ -133,6 +133,10 @@ int RunSelect(OpenTable& table, std::string_view rest) {
   if (where != npos) {
     size_t end = order != npos && order > where ? order : rest.size();
     std::string condition(rest.substr(std::min(where + 6, end), end - std::min(where + 6, end)));
+    // The blank in front of ORDER BY separates the clauses: in a text comparison it would
+    // count, and NAME=AB would no longer find ABC.
+    if (end == order)
+      while (!condition.empty() && IsBlank(condition.back())) condition.pop_back();
     std::replace(condition.begin(), condition.end(), '{', '<');
     std::replace(condition.begin(), condition.end(), '}', '>');
     ClearFilter(table);

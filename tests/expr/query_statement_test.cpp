@@ -80,6 +80,9 @@ TEST_F(QueryTest, WhereFiltersWithBracesAsComparisonsAndReplacesTheFilter) {
   EXPECT_EQ(VisibleCount(*table_), 2);
   ASSERT_EQ(RunStatement(*table_, "SELECT * FROM X WHERE AGE{35 ORDER BY NAME"), kStatementDone);
   EXPECT_EQ(ViewOrder(*table_), (std::vector<int32_t>{1, 2}));
+  // The blank before ORDER BY is no part of the condition: NAME=C still finds CY.
+  ASSERT_EQ(RunStatement(*table_, "SELECT * FROM X WHERE NAME=C ORDER BY NAME"), kStatementDone);
+  EXPECT_EQ(ViewOrder(*table_), (std::vector<int32_t>{0}));
 }
 
 TEST_F(QueryTest, OrderByTakesAscAndDescOnlyAsWords) {
