@@ -17,8 +17,10 @@ namespace zelt {
 
 namespace {
 
+#define ZELT_VERSION "2.99.02"
+
 constexpr char kUsage[] =
-    "ZELT for DOS. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
+    "ZELT for DOS. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
     "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources\n"
     "Use:\n"
     "\tZELT [switches] [filename.dbf]\n"
@@ -30,7 +32,15 @@ constexpr char kUsage[] =
     "\t/a[+] Auto-correct header\n"
     "\t/r+ - Review in reverse order\n"
     "\t/r- - Review in normal order\n"
-    "\t/h  - This help\n";
+    "\t/h  - This help\n"
+    "Export without the screen:\n"
+    "\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]\n"
+    "\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf\n"
+    "\tFORMAT: text, clipper, foxpro, sql, html, dbf, xml or csv\n"
+    "\tENC: asis, ansi, oem or utf-8 (default utf-8, for dbf asis)\n"
+    "\tExit codes: 0 done, 1 wrong usage, 2 table cannot be opened, 3 output cannot be written\n"
+    "\t--help    - This help\n"
+    "\t--version - Version number\n";
 
 char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -42,6 +52,8 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 const char* UsageText() { return kUsage; }
+
+const char* VersionText() { return "ZELT " ZELT_VERSION "\n"; }
 
 bool IsUsageRequest(const char* argument) {
   if (!argument) return false;

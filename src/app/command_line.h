@@ -14,6 +14,8 @@ namespace zelt {
 
 // The text printed for "/h": two lines naming the program, then the switch list.
 const char* UsageText();
+// The line printed for "--version".
+const char* VersionText();
 // True when `argument` asks for the usage text: "/h", "/?", "-h" or "-?" in any case.
 bool IsUsageRequest(const char* argument);
 

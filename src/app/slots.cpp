@@ -47,6 +47,19 @@ void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
 
 }  // namespace
 
+void PrepareOpenedTable(OpenTable& table) {
+  const ConfigOptions& options = App().options;
+  table.computedColumns = std::make_unique<ColumnTable>();
+  for (ColumnEntry& entry : table.computedColumns->entries) entry.visible = 1;
+  LoadDictionaryAliases(table);
+  AliasPathOf(table);
+  LoadAliases(table);
+  table.useAliases = options.aliases;
+  table.ignoreCase = options.filterIgnoreCase;
+  InstallTranslation(table, options);
+  DecideTableCodePage(table, options);
+}
+
 OpenTable* CurrentTable() {
   AppState& app = App();
   if (app.currentSlot < 0 || app.currentSlot > app.lastSlot) return nullptr;
@@ -79,18 +92,10 @@ int OpenTableSlot(const std::string& path) {
   table->canonicalPath = canonical;
   const ConfigOptions& options = App().options;
 
-  table->computedColumns = std::make_unique<ColumnTable>();
-  for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
-  LoadDictionaryAliases(*table);
-  AliasPathOf(*table);
-  LoadAliases(*table);
-  table->useAliases = options.aliases;
-  table->ignoreCase = options.filterIgnoreCase;
+  PrepareOpenedTable(*table);
   table->editCopy.assign(kEditCopySize, 0);
-  InstallTranslation(*table, options);
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
-  DecideTableCodePage(*table, options);
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/export_cli.h"
 #include "app/config.h"
 #include "app/slots.h"
 #include "app/startup.h"
@@ -49,6 +50,7 @@ int ZeltMain(int argc, char** argv) {
   AppState& app = App();
   PinUserDirectory();
   ReadConfiguration();
+  if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
   std::optional<std::string> name;
   if (argc < 2) {
