@@ -16,7 +16,8 @@ bool IsAcceptedVersion(uint8_t version);
 // True for the twelve type letters accepted on open ("CNFDLMTGYBI0").
 bool IsAcceptedType(uint8_t type);
 
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path);
+// With `readOnly` the table (and its memo file, when read) is opened for reading only.
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false);
 // Whole records the file holds behind the header. The end byte 0x1A is never counted: with
 // a record length of 1 (a table without fields) it would otherwise pass for a record.
 uint32_t WholeRecordsInFile(int fd, uint16_t headerLength, uint16_t recordLength);
