@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "table/field_value.h"
+#include "table/change_journal.h"
 #include "table/file_io.h"
 #include "table/lock.h"
 #include "table/records.h"
@@ -227,6 +228,21 @@ bool CreateEmptyMemoFile(OpenTable& table, int blockSize, mode_t mode) {
   return true;
 }
 
+// The bytes of every record's memo-like fields as stored, record after record.
+bool StoredMemoPointers(const OpenTable& table, std::vector<uint8_t>& pointers) {
+  const size_t length = table.header.recordLength;
+  std::vector<uint8_t> record(length);
+  for (uint32_t r = 0; r < table.header.recordCount; ++r) {
+    if (ReadAt(table.tableFile, record.data(), length, PhysicalRecordOffset(table, r)) != ssize_t(length)) return false;
+    for (int f = 0; f < table.fieldCount; ++f) {
+      if (!IsMemoField(table, f)) continue;
+      const uint8_t* field = record.data() + FieldOffset(table, f);
+      pointers.insert(pointers.end(), field, field + FieldWidth(table, f));
+    }
+  }
+  return true;
+}
+
 // Renames `path` to the first free name of `path`.1 .. `path`.999.
 bool MoveAside(const std::string& path) {
   for (int n = 1; n < 1000; ++n) {
@@ -360,15 +376,31 @@ int PackMemoFile(OpenTable& table) {
   if (layout == MemoLayout::kNone || table.firstMemoField < 0 || temporary.empty()) return kMemoPackSkipped;
   if (table.readOnlyFile) return 0;  // the records could not take the new block numbers
   int blockSize = MemoBlockSize(table);
+  // The journal keeps every record's memo pointers as stored: a pack killed while it
+  // rewrites them is undone by the next open (RestoreInterruptedMemoPack).
+  std::vector<uint8_t> pointers;
+  if (!StoredMemoPointers(table, pointers)) return 0;
+  ChangeJournal journal;
+  if (!journal.Begin(table, kJournalMemoPack, 0, pointers, 0)) return 0;
   // A file under the temporary name may be the only copy of memos an earlier pack left
   // there: it is moved aside, never deleted.
-  if (FileExists(temporary) && !MoveAside(temporary)) return 0;
   struct stat old {};
-  if (::stat(table.memoPath.c_str(), &old) != 0) return kMemoPackSkipped;
-  if (::rename(table.memoPath.c_str(), temporary.c_str()) != 0) return kMemoPackSkipped;
+  if (::stat(table.memoPath.c_str(), &old) != 0) {
+    journal.End();
+    return kMemoPackSkipped;
+  }
+  if (FileExists(temporary) && !MoveAside(temporary)) {
+    journal.End();
+    return 0;
+  }
+  if (::rename(table.memoPath.c_str(), temporary.c_str()) != 0) {
+    journal.End();
+    return kMemoPackSkipped;
+  }
   if (!CreateEmptyMemoFile(table, blockSize, old.st_mode & 07777)) {
     // Without a new file the old one goes back to its name, so the memos stay reachable.
     ::rename(temporary.c_str(), table.memoPath.c_str());
+    journal.End();
     return 0;
   }
   bool readOnly = false;
@@ -381,9 +413,20 @@ int PackMemoFile(OpenTable& table) {
     newFile.reset();
     ::unlink(table.memoPath.c_str());
     ::rename(temporary.c_str(), table.memoPath.c_str());
+    journal.End();
     return 0;
   }
-  return RewriteMemoPointers(table, numbers);
+  oldFile.reset();
+  newFile.reset();
+  if (RewriteMemoPointers(table, numbers)) {
+    journal.End();
+    return 1;
+  }
+  // Some records may already point into the new file: every pointer goes back, and the old
+  // file back under its name.
+  journal.Close();
+  RestoreInterruptedMemoPack(table);
+  return 0;
 }
 
 }  // namespace zelt

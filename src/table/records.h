@@ -54,6 +54,11 @@ int RefreshRecordCount(OpenTable& table);
 // Copies the table file to bakPath before the first change after opening (or at once
 // with `force`). Implemented in backup.cpp.
 int MakeBackup(OpenTable& table, bool force);
+// MakeBackup before a change. When a requested backup cannot be made, the table's
+// continueWithoutBackup hook (installed by the program, which asks the user) decides
+// whether the change goes on without it; false means the change must be refused. Without
+// the hook the change goes on.
+bool BackupBeforeChange(OpenTable& table);
 
 // Scope of a change made in several steps (insert, physical delete, pack). When its backup
 // copy fails, later steps do not try again: the copy would hold the half-changed file and
@@ -62,7 +67,7 @@ class MultiStepChange {
  public:
   explicit MultiStepChange(OpenTable& table) : table_(table) { ++table.changeDepth; }
   ~MultiStepChange() {
-    if (--table_.changeDepth == 0) table_.bakFailedInChange = 0;
+    if (--table_.changeDepth == 0) table_.bakFailedInChange = table_.bakAnswerInChange = 0;
   }
   MultiStepChange(const MultiStepChange&) = delete;
   MultiStepChange& operator=(const MultiStepChange&) = delete;

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "table/change_journal.h"
 #include "table/file_io.h"
 #include "table/sibling_path.h"
 
@@ -29,6 +30,16 @@ const ColumnEntry* ComputedEntry(const OpenTable& table, int i) {
   if (i < table.fieldCount || i >= kMaxFields || !table.computedColumns) return nullptr;
   const ColumnEntry& e = table.computedColumns->entries[size_t(i)];
   return e.columnName.empty() ? nullptr : &e;
+}
+
+// Reopens the table read-only: every write then fails at the file system, whatever calls it.
+bool ReopenReadOnly(OpenTable& table) {
+  int fd = ::open(table.tablePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(table.tableFile);
+  table.tableFile = fd;
+  table.readOnlyFile = true;
+  return true;
 }
 
 }  // namespace
@@ -208,15 +219,19 @@ std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyO
   if (table->headerErrors & kErrorVersion)
     table->header.version = VersionFromMemoFile(path, table->firstMemoField >= 0);
 
-  if (table->headerErrors & kErrorHeaderLength) {
-    // Reopened read-only: every write then fails at the file system, whatever calls it.
-    int readOnlyFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (readOnlyFile < 0) return nullptr;
-    ::close(table->tableFile);
-    table->tableFile = readOnlyFile;
-    table->readOnlyFile = true;
-  }
+  if ((table->headerErrors & kErrorHeaderLength) && !ReopenReadOnly(*table)) return nullptr;
 
+  // A change killed half-way is finished before anything else reads the records; one that
+  // cannot be finished leaves the table read-only.
+  if (!table->readOnlyFile) {
+    switch (FinishInterruptedChange(*table)) {
+      case 2: table->interruptedMemoPack = true; break;
+      case -1:
+        if (!ReopenReadOnly(*table)) return nullptr;
+        break;
+      default: break;
+    }
+  }
   uint32_t records = WholeRecordsInFile(table->tableFile, table->header.headerLength, table->header.recordLength);
   if (records != table->header.recordCount) table->headerErrors |= kErrorRecordCount;
   table->header.recordCount = records;
