@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "ui/message_box.h"
 #include "console/screen.h"
+#include "table/change_journal.h"
 #include "table/header_repair.h"
 
 namespace zelt {
@@ -24,6 +25,13 @@ void CorrectOrExplain(OpenTable& table) {
 }  // namespace
 
 int AskHeaderCorrection(OpenTable& table, int atStartUp) {
+  // A memo pack killed half-way left records pointing into either memo file: the old pair
+  // goes back on one question (until then no further pack runs).
+  if (table.interruptedMemoPack &&
+      MessageBox("The last memo pack of this database was interrupted.\n"
+                 "Do you wish to put the database and its memo file back as they were?",
+                 "Attention", "Restore\nCancel", 0, 0) == 0)
+    RestoreInterruptedMemoPack(table);
   if (table.headerErrors == 0) return 0;
   if (table.headerErrors & kErrorHeaderLength) {
     MessageBox("The field list of this database runs past its header.\nIt is opened read-only.", "Attention", "OK",
