@@ -14,7 +14,9 @@
 #include "app/zelt_main.h"
 #include "browse/view_harness.h"
 #include "console/keyboard.h"
+#include "ui/dialog.h"
 #include "ui/file_list.h"
+#include "ui/file_name_prompt.h"
 
 namespace zelt {
 namespace {
@@ -29,6 +31,7 @@ class FileCommands : public test::ViewTest {
     ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
   }
   void TearDown() override {
+    DialogHooks() = DialogServices();  // start-up installs them over this test's directory
     ASSERT_EQ(::chdir(start_.c_str()), 0);
     ViewTest::TearDown();
   }
@@ -127,6 +130,26 @@ TEST_F(FileCommands, StartingWithoutArgumentsAndLeavingTheDialogEndsWithCodeZero
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_TRUE(backend().givenBack());
   EXPECT_EQ(App().lastSlot, -1);
+}
+
+TEST_F(FileCommands, AFileFromTheStartDialogThatIsNoTableIsReportedOnTheTerminalGivenBack) {
+  test::WriteFileBytes(dir_.File("broken.dbf"), {'n', 'o'});
+  backend().PushKeys({kKeyDown, kKeyEnter});
+  char program[] = "zelt";
+  char* argv[] = {program, nullptr};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ZeltMain(1, argv), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
+  EXPECT_TRUE(backend().givenBack());
+}
+
+TEST_F(FileCommands, F4InAFileNamePromptChoosesThroughTheFileDialog) {
+  test::WriteFileBytes(dir_.File("notes.txt"), {'x'});
+  InstallDialogServices();
+  EXPECT_EQ(DialogHooks().historyPath, home_.File("zelt.hst"));
+  // F4 lists "*.*": "..", then notes.txt; Enter chooses it, Enter again confirms the prompt.
+  backend().PushKeys({0x3E00, kKeyDown, kKeyEnter, kKeyEnter});
+  EXPECT_EQ(FileNamePrompt(".txt"), dir_.File("notes.txt"));
 }
 
 }  // namespace
