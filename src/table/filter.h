@@ -1,6 +1,5 @@
 // Filters: the list of physical records that satisfy the condition in force (filterMap),
-// built by evaluating the condition on every visible record; and keeping the cursor on its
-// record while the filter and sort maps change.
+// built by evaluating the condition on every visible record.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +25,6 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
 void DropFilterMaps(OpenTable& table);
 // Drops the maps and the filter text: the whole table is shown again.
 void ClearFilter(OpenTable& table);
-
-// Keep the cursor of the current table on its record across a change of the maps.
-void RememberCurrentRecord();
-void RestoreCurrentRecord();
-void RememberCurrentRecord(OpenTable& table);
-void RestoreCurrentRecord(OpenTable& table);
 
 // Reads the visible records (through filterMap when it is in use) many at a time for a scan
 // over the whole list. Each record still arrives whole in recordBuffer with afterReadRecord

@@ -32,6 +32,14 @@ inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::
   return table;
 }
 
+// Fields A, B (N 1) and NAME (C 4); five records, the fourth deleted:
+// (1,1,D) (1,2,C) (2,2,B) *(1,2,A) (2,1,E).
+inline std::unique_ptr<OpenTable> OpenFiveRecordTable(const TempDir& dir) {
+  return OpenSmallTable(dir, {{"A", 'N', 1}, {"B", 'N', 1}, {"NAME", 'C', 4}},
+                        {{"1", "1", "D"}, {"1", "2", "C"}, {"2", "2", "B"}, {"1", "2", "A"}, {"2", "1", "E"}},
+                        "   * ");
+}
+
 // Right-aligns a number's text in `width` characters, as numeric fields store it.
 inline std::string Right(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
