@@ -13,6 +13,7 @@
 #include "browse/redraw_flags.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
+#include "expr/expression_hooks.h"
 #include "table/backup.h"
 #include "table/file_io.h"
 #include "table/field_value.h"
@@ -77,6 +78,7 @@ int OpenTableSlot(const std::string& path) {
   const ConfigOptions& options = App().options;
 
   table->computedColumns = std::make_unique<ColumnTable>();
+  InstallExpressionHooks();  // computed columns, filters and sorts of the program's tables
   for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
   LoadDictionaryAliases(*table);
   AliasPathOf(*table);

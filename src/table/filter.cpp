@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "expr/condition.h"
+#include "table/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/records.h"
 #include "table/sort.h"
@@ -92,20 +92,22 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
   VisibleRecordScan scan(table);
   std::vector<int32_t> passed;
   passed.reserve(size_t(scan.count()));
-  AllocateConditionWorkArea(table);
+  const ExpressionHooks& hooks = TableExpressionHooks();
+  if (hooks.allocateConditionWorkArea) hooks.allocateConditionWorkArea(table);
   const std::string_view text = allRecords ? kAllRecords : std::string_view(table.filterText);
   for (int32_t position = 0; position < scan.count(); ++position) {
     // A record that cannot be read whole does not pass.
-    if (scan.Load(position) && MatchRecord(table, text)) passed.push_back(scan.Physical(position));
+    if (scan.Load(position) && hooks.matchRecord && hooks.matchRecord(table, text))
+      passed.push_back(scan.Physical(position));
     if (progress && progress()) {
-      FreeConditionWorkArea(table);
+      if (hooks.freeConditionWorkArea) hooks.freeConditionWorkArea(table);
       table.filterMap = {};
       table.hasFilterMap = false;
       table.filterCount = 0;
       return 0;
     }
   }
-  FreeConditionWorkArea(table);
+  if (hooks.freeConditionWorkArea) hooks.freeConditionWorkArea(table);
   passed.shrink_to_fit();
   table.filterMap = std::move(passed);
   table.hasFilterMap = true;

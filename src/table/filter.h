@@ -12,12 +12,16 @@
 
 namespace zelt {
 
+// The condition that stands for every record: only hideDeleted decides. It cannot be typed
+// (it starts with a control character).
+inline constexpr std::string_view kAllRecords{"\x01*ALL RECORDS*"};
+
 // Called after each record of a filter run; a non-zero answer aborts the run.
 using FilterProgress = std::function<int()>;
 
-// condition: none (std::nullopt) applies filterText again; kAllRecords (expr/condition.h)
-// keeps every record that hideDeleted allows and leaves filterText alone; any other text is
-// combined with filterText as "(old)&(new)". Returns the number of records that passed
+// condition: none (std::nullopt) applies filterText again; kAllRecords keeps every record
+// that hideDeleted allows and leaves filterText alone; any other text is combined with
+// filterText as "(old)&(new)". Returns the number of records that passed
 // (after an abort 0, and the table is left unfiltered). With no condition at all nothing
 // happens and the visible count is returned.
 int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress = {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/table_bytes.h"
+#include "expr/expression_hooks.h"
 #include "support/temp_dir.h"
 #include "table/column_table.h"
 #include "table/open_table.h"
@@ -19,6 +20,7 @@ namespace zelt::test {
 inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::vector<FieldSpec>& fields,
                                                  const std::vector<std::vector<std::string>>& rows,
                                                  const std::string& marks = "") {
+  InstallExpressionHooks();  // as the program does at start-up
   TableSpec layout;
   layout.fields = fields;
   std::vector<int> widths;
