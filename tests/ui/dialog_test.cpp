@@ -22,13 +22,19 @@ constexpr KeyCode kSpace = 0x3920, kF3 = 0x3D00, kF4 = 0x3E00, kCtrlEnd = 0x7500
 
 // 0 edit (22,10); 1 check "Check" (22,12) -> values[0]; 2 radio "One" (40,12) and 3 radio "Two"
 // (40,13) -> values[1]; 4 "OK" (22,14) result 1, default; 5 "Cancel" (40,14) result -1.
-DialogTemplate TestDialog() {
+// A template of the box (left, top)-(right, bottom) with the id, still without controls.
+DialogTemplate Box(int left, int top, int right, int bottom, int id) {
   DialogTemplate t;
-  t.left = 20;
-  t.top = 8;
-  t.right = 59;
-  t.bottom = 16;
-  t.id = 99;
+  t.left = left;
+  t.top = top;
+  t.right = right;
+  t.bottom = bottom;
+  t.id = id;
+  return t;
+}
+
+DialogTemplate TestDialog() {
+  DialogTemplate t = Box(20, 8, 59, 16, 99);
   t.title = "Test";
   t.controls = {EditControl(22, 10, 10, 20),     CheckBoxControl(22, 12, "Check", 0),
                 RadioControl(40, 12, "One", 1, 0), RadioControl(40, 13, "Two", 1, 1),
@@ -146,12 +152,7 @@ TEST(Dialog, SpaceActsOnTheFocusedControl) {
 }
 
 TEST(Dialog, SingleControlEndsOnEnter) {
-  DialogTemplate go;
-  go.left = 25;
-  go.top = 10;
-  go.right = 54;
-  go.bottom = 14;
-  go.id = 22;
+  DialogTemplate go = Box(25, 10, 54, 14, 22);
   go.decorations = {{27, 12, 27, 12, "Go to record #"}};
   go.controls = {EditControl(44, 12, 8, 10, "0123456789")};
   VirtualConsole console;
@@ -277,12 +278,7 @@ TEST(Dialog, CentredOnLargerScreens) {
 
 TEST(Dialog, DropDownLists) {
   DropDownList().items = LiteralItems({"NAME", "CITY", "R&D"});
-  DialogTemplate t;
-  t.left = 20;
-  t.top = 8;
-  t.right = 59;
-  t.bottom = 16;
-  t.id = 39;
+  DialogTemplate t = Box(20, 8, 59, 16, 39);
   t.controls = {DropDownControl(30, 10, 12, 0), DropDownControl(30, 12, 3, 7), ButtonControl(22, 14, "OK", 1, 1)};
   VirtualConsole console;
   KeyScreens screens;
