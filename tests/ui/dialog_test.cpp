@@ -359,6 +359,50 @@ TEST(Dialog, F4ChoosesAFile) {
   RunKeys(TestDialog(), {kF4, kKeyEsc});  // without a hook F4 does nothing
 }
 
+// Long runs of keys drawn from every kind the dialog and its lists react to: whatever the
+// order, the focus stays on a control, every edit line keeps its invariant and each run
+// leaves the screen as it found it.
+TEST(Dialog, RandomKeyRunsKeepTheDialogSound) {
+  const KeyCode pool[] = {kKeyEnter, kKeyEsc,  kKeyTab,   kKeyShiftTab, kKeyUp,  kKeyDown, kKeyLeft, kKeyRight,
+                          kKeyHome,  kKeyEnd,  kKeyPgUp,  kKeyPgDn,     kSpace,  kF3,      kF4,      kKeyIns,
+                          kKeyDel,   kKeyBackspace, 0x1011, 0x2F16,     0x2D18,  'a',      '.',      '7'};
+  DropDownList().items = LiteralItems({"one", "two"});
+  DialogHooks().chooseFile = [](std::string_view) -> std::optional<std::string> { return "f.dbf"; };
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  VirtualConsole console;
+  for (int run = 0; run < 200; ++run) {
+    DialogTemplate t = TestDialog();
+    t.controls.push_back(DropDownControl(40, 10, 8, static_cast<int>(next() % 4)));
+    t.controls.push_back(EditControl(22, 11, 3, 12));
+    t.controls[next() % t.controls.size()].disabled = 1;
+    PrepareDialog(t);
+    t.controls[7].edit.decimals = 2;
+    // Enough keys to end the run; Esc at the end closes whatever is still open.
+    for (int k = 0; k < 40; ++k) console.backend().PushKey(pool[next() % std::size(pool)]);
+    for (int k = 0; k < 4; ++k) console.backend().PushKey(kKeyEsc);
+    ScreenCopy before = SaveScreen();
+    RunDialog(t, [](DialogTemplate& d) {
+      for (DialogControl& c : d.controls) {
+        const EditLine& e = c.edit;
+        ASSERT_TRUE(e.scroll >= 0 && e.scroll <= e.cursor && e.cursor <= static_cast<int>(e.text.size()) &&
+                    static_cast<int>(e.text.size()) <= e.maxLength && e.cursor - e.scroll < e.width);
+      }
+    });
+    EXPECT_GE(t.focus, 0);
+    EXPECT_LT(t.focus, static_cast<int>(t.controls.size()));
+    EXPECT_EQ(SaveScreen(), before);
+    ReleaseDialog(t);
+    // Keys the run did not need are dropped before the next one.
+    while (console.backend().ScriptLeft() > 0) console.backend().TakeKey();
+  }
+  DialogHooks().chooseFile = nullptr;
+  DropDownList().items.clear();
+}
+
 TEST(Dialog, EmptyTemplateReturnsAtOnce) {
   VirtualConsole console;
   DialogTemplate t;
