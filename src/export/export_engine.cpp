@@ -306,7 +306,7 @@ struct Run {
         else
           AppendFormat(value, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
       }
-    } else if (c.kind == Kind::kNumber && s.format != kExportText && IsBlankNumber(c.field)) {
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && HoldsNoNumber(c.field)) {
       value.clear();  // no number at all, not 0: SQL writes NULL, CSV an empty value
     } else {
       value.assign(FieldText(table, c.field));
@@ -320,14 +320,14 @@ struct Run {
     if (c.converted) converter.Convert(value);
   }
 
-  // A number stored as text (N, F) whose bytes are all blank.
-  bool IsBlankNumber(int field) const {
+  // A number stored as text (N, F) without a single digit: blank, or damaged ("inf").
+  bool HoldsNoNumber(int field) const {
     if (field >= table.fieldCount) return false;
     const FieldDescriptor& d = table.fields[size_t(field)];
     if (d.type != 'N' && d.type != 'F') return false;
     size_t end = std::min<size_t>(d.Offset() + d.width, table.recordBuffer.size());
     for (size_t k = d.Offset(); k < end; ++k)
-      if (table.recordBuffer[k] != ' ' && table.recordBuffer[k] != 0) return false;
+      if (table.recordBuffer[k] >= '0' && table.recordBuffer[k] <= '9') return false;
     return true;
   }
 
