@@ -55,11 +55,12 @@ TEST(ExportFaults, SqlWritesStandardLiteralsQuotedNamesAndNulls) {
   s.columnHeaderBand = 0;
   s.fileName = dir.File("out.sql");
   ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
-  const std::string head = "INSERT INTO \"t\" (\"NAME\", \"ORDER\", \"DAY\") VALUES (";
-  EXPECT_EQ(ReadText(s.fileName), head + "'it''s \"x\"', 12.5, '2020-02-29');\r\n" +  //
-                                      head + "'', NULL, NULL);\r\n" +                  //
-                                      head + "'a--b', NULL, NULL);\r\n" +              //
-                                      head + "'z', NULL, NULL);\r\n");
+  EXPECT_EQ(ReadText(s.fileName),
+            "INSERT INTO \"t\" (\"NAME\", \"ORDER\", \"DAY\") VALUES\r\n"
+            "('it''s \"x\"', 12.5, '2020-02-29'),\r\n"
+            "('', NULL, NULL),\r\n"
+            "('a--b', NULL, NULL),\r\n"
+            "('z', NULL, NULL);\r\n");
 }
 
 TEST(ExportFaults, XmlAndHtmlEscapePathsTitlesAndValues) {
