@@ -11,6 +11,7 @@
 
 #include "table/header_repair.h"
 #include "table/sibling_path.h"
+#include "table/wildcard.h"
 
 namespace zelt {
 
@@ -42,29 +43,6 @@ constexpr char kUsage[] =
     "\t--version - Version number\n";
 
 char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
-
-bool MatchFrom(const char* p, const char* n) {
-  // Iterative match with one backtrack point for the last '*': linear in practice and
-  // never recursive, whatever the pattern.
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*n) {
-    if (*p == '*') {
-      star = p++;
-      resume = n;
-    } else if (*p == '?' || (*p && Lower(*p) == Lower(*n))) {
-      ++p;
-      ++n;
-    } else if (star) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*p == '*') ++p;
-  return *p == '\0';
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
@@ -109,16 +87,6 @@ void ApplySwitch(const std::string& argument, AppState& app) {
 std::string CombinePath(const std::string& first, const std::string& second) {
   PathParts name = SplitPath(second);
   return SplitPath(first).directory + name.base + name.extension;
-}
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  if (MatchFrom(pattern.c_str(), name.c_str())) return true;
-  // "NAME.*" finds "NAME" as well, as "*.*" finds every file.
-  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos) {
-    return MatchFrom(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
-  }
-  return false;
 }
 
 std::vector<std::string> ExpandWildcard(const std::string& pattern) {

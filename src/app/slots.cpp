@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/header_question.h"
 #include "app/list_file.h"
 #include "app/selection.h"
@@ -84,7 +85,9 @@ int OpenTableSlot(const std::string& path) {
   for (int i = 0; i <= app.lastSlot; ++i) {
     if (app.slots[size_t(i)]->canonicalPath == canonical) return i;
   }
-  std::unique_ptr<OpenTable> table = OpenTableFile(path);
+  // The file dialog changes the current directory: the table's path, and the memo, alias
+  // and backup paths made from it, must not depend on it.
+  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path));
   if (!table) return -3;
   table->canonicalPath = canonical;
   const ConfigOptions& options = App().options;

@@ -14,6 +14,7 @@
 #include "app/config.h"
 #include "app/slots.h"
 #include "app/startup.h"
+#include "app/user_dir.h"
 #include "console/code_page.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
@@ -47,6 +48,7 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  PinUserDirectory();
   ReadConfiguration();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
