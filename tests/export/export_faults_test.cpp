@@ -97,6 +97,45 @@ TEST(ExportFaults, XmlAndHtmlEscapePathsTitlesAndValues) {
   EXPECT_EQ(html.find("<N&"), std::string::npos) << html;
 }
 
+TEST(ExportFaults, Utf8AndXmlEncodingFollowTheTablesCodePageMark) {
+  struct Case {
+    uint8_t mark;
+    int ansiText;
+    const char* text;   // in the table's page
+    const char* utf8;   // the same text in UTF-8
+    const char* asIs;   // the encoding an XML export as is declares
+  };
+  const Case cases[] = {
+      {0x57, 0, "caf\xe9", "caf\xc3\xa9", "windows-1252"},    // Western ANSI, whatever the guess says
+      {0x01, 0, "\x9c" "5", "\xc2\xa3" "5", "CP437"},              // the pound sign of the US DOS page
+      {0x65, 0, "\x8f\xe0\xa8", "\xd0\x9f\xd1\x80\xd0\xb8", "CP866"},
+      {0x65, 1, "\xcf\xf0\xe8", "\xd0\x9f\xd1\x80\xd0\xb8", "windows-1251"},  // marked OEM, taken for ANSI
+      {0x00, 1, "\xcf\xf0\xe8", "\xd0\x9f\xd1\x80\xd0\xb8", "windows-1251"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asIs);
+    test::TempDir dir;
+    test::TableSpec layout;
+    layout.codePageMark = c.mark;
+    layout.fields = {{"T", 'C', 6}};
+    layout.records = {test::Record({c.text}, {6})};
+    auto table = OpenTable(dir.File("t.dbf"), layout);
+    ASSERT_TRUE(table);
+    table->ansiText = c.ansiText;
+    ExportSettings s;
+    s.fileName = dir.File("out");
+    s.existingFileMode = 1;
+    s.format = kExportCsv;
+    s.codePage = kPageUtf8;
+    ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
+    EXPECT_EQ(ReadText(s.fileName), std::string("T\r\n") + c.utf8 + "\r\n");
+    s.format = kExportXml;
+    s.codePage = kPageAsIs;
+    ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
+    EXPECT_EQ(ReadText(s.fileName).rfind(std::string("<?xml version=\"1.0\" encoding=\"") + c.asIs + "\"?>", 0), 0u);
+  }
+}
+
 class TableExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
