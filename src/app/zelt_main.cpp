@@ -18,6 +18,7 @@
 #include "app/user_dir.h"
 #include "console/code_page.h"
 #include "console/screen.h"
+#include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
@@ -46,6 +47,7 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
   InstallDialogServices();
