@@ -1,6 +1,6 @@
-// Start-up after the table is open, in the order the program has always used: screen,
-// header question, options, read-only switch, start view, review order, main loop; then
-// the screen goes back before the table is closed.
+// Start-up after the table is open: screen, header question, options, read-only switch,
+// start view, review order, main loop. The question comes before the options so that a
+// cancel leaves nothing applied; the screen goes back before the table is closed.
 #include "app/startup.h"
 
 #include "app/app_state.h"

@@ -14,6 +14,7 @@
 #include "app/slots.h"
 #include "app/startup.h"
 #include "console/code_page.h"
+#include "console/keyboard.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
@@ -48,6 +49,7 @@ int ZeltMain(int argc, char** argv) {
   AppState& app = App();
   ReadConfiguration();
   SelectScreenCodePage(app.options.screenCodePage);
+  SetEscapeDelay(app.options.escapeDelay);
   std::optional<std::string> name;
   if (argc < 2) {
     name = ChooseTableInDialog();

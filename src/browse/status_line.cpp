@@ -47,7 +47,6 @@ void DrawTitle() {
 }
 
 void DrawCounters() {
-  const AppState& app = App();
   OpenTable* table = CurrentTable();
   if (!table) return;
   const int32_t count = VisibleCount(*table);

@@ -11,7 +11,6 @@ namespace {
 
 // Every write funnels through here; cells outside the screen are dropped.
 inline void SetCell(int x, int y, uint16_t value) {
-  const AppState& app = App();
   if (x < 0 || y < 0 || x >= Console().columns || y >= Console().rows) return;
   ConsoleState& c = Console();
   size_t at = static_cast<size_t>(y) * Console().columns + x;

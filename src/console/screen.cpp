@@ -30,7 +30,6 @@ ConsoleBackend& Backend() {
 
 void MeasureScreen() {
   StartScreen start = Backend().TakeOver();
-  AppState& app = App();
   ConsoleState& c = Console();
   Console().startCursorPos = start.cursorPos;
   Console().startCursorShape = start.cursorShape;
@@ -49,7 +48,6 @@ void MeasureScreen() {
 }
 
 void RestoreStartScreen() {
-  AppState& app = App();
   ConsoleState& c = Console();
   if (!Console().userScreen.empty()) c.cells = Console().userScreen;
   Console().userScreen.clear();

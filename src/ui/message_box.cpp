@@ -47,7 +47,6 @@ void DrawButtons(const std::vector<std::string_view>& buttons, int selected, int
 
 int MessageBox(std::string_view text, std::string_view title, std::string_view buttons, int style,
                int helpTopic) {
-  const AppState& app = App();
   const ColorScheme& cs = Console().colors;
   const Colours colours = (style & 1) ? Colours{cs.ErrorText1, cs.ErrorFrame, cs.ErrorText2}
                                       : Colours{cs.MBtitle, cs.MBtext1, cs.MBtext2};
