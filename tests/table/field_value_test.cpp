@@ -520,9 +520,9 @@ TEST(FieldText, SampleTablesWrittenByOtherPrograms) {
     int format;
     const char* expected;
   } cases[] = {
-      {"dbase_31.dbf", "PRODUCTID", 1, "         1"},
+      {"dbase_31.dbf", "PRODUCTID", 1, "          1"},
       {"dbase_31.dbf", "UNITPRICE", 1, "                 18.0000"},
-      {"dbase_31.dbf", "UNITSINSTO", 1, "        39"},
+      {"dbase_31.dbf", "UNITSINSTO", 1, "         39"},
       {"dbase_31.dbf", "DISCONTINU", 1, "F"},
       {"dbase_03.dbf", "Date_Visit", 1, "12.07.2005"},
       {"dbase_03.dbf", "Date_Visit", 0, "20050712"},
@@ -531,7 +531,8 @@ TEST(FieldText, SampleTablesWrittenByOtherPrograms) {
       {"dbase_03.dbf", "Northing", 1, "      557904.898"},
       {"dbase_03.dbf", "Std_Dev", 1, "        0.897088"},
       {"dbase_30.dbf", "CATDATE", 3, "1999.03.05"},
-      {"dbase_30.dbf", "ACQVALUE", 1, "        0.00"},
+      {"dbase_30.dbf", "ACQVALUE", 1, "            "},  // blanks: null to other readers
+      {"dbase_30.dbf", "UPDATED", 1, "20.04.2006 17:13:05"},  // stored as 17:13:04.999
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.field);
