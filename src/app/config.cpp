@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/config_file.h"
 #include "app/user_dir.h"
+#include "ui/ui_options.h"
 
 namespace zelt {
 
@@ -188,7 +189,14 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
 
 bool ReadConfiguration() {
   AppState& app = App();
-  return ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().frames);
+  const bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().frames);
+  ShareToolkitOptions(app.options);
+  return read;
+}
+
+void ShareToolkitOptions(const ConfigOptions& options) {
+  ToolkitOptions().dateFormat = options.dateFormat;
+  ToolkitOptions().progressBar = options.progressBar != 0;
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "browse/idle.h"
+#include "browse/key_bar.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -17,6 +18,7 @@ int RunBrowseSession() {
   AppState& app = App();
   if (Console().userScreen.empty()) MeasureScreen();
   StandardIdleRoutine() = StandardIdle;
+  InstallKeyBarRedraw();
   OpenTable* table = CurrentTable();
   if (!table) {
     RestoreStartScreen();

@@ -10,9 +10,11 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/export_cli.h"
 #include "app/config.h"
 #include "app/slots.h"
 #include "app/startup.h"
+#include "app/user_dir.h"
 #include "console/code_page.h"
 #include "console/keyboard.h"
 #include "table/file_io.h"
@@ -47,7 +49,9 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  PinUserDirectory();
   ReadConfiguration();
+  if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
   SetEscapeDelay(app.options.escapeDelay);
   std::optional<std::string> name;

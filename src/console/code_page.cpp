@@ -1,9 +1,7 @@
 // Screen code page tables built with iconv, with the CP437 pictures for the control bytes.
 #include "console/code_page.h"
 
-#include <iconv.h>
-
-#include <cstdio>
+#include "console/page_unicode.h"
 
 namespace zelt {
 
@@ -24,33 +22,6 @@ constexpr char32_t kBoxRange[48] = {
     0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
     0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
     0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  // One byte of the source page to one UTF-32 character; 0 when it has none.
-  char32_t Convert(uint8_t byte) {
-    char in = static_cast<char>(byte);
-    unsigned char out[8] = {};
-    char* inp = &in;
-    char* outp = reinterpret_cast<char*>(out);
-    size_t inLeft = 1, outLeft = sizeof(out);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) return 0;
-    if (sizeof(out) - outLeft != 4) return 0;
-    return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
-           char32_t(out[3]) << 24;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 ScreenCodePage& Current() {
   static ScreenCodePage page = [] {
@@ -100,12 +71,10 @@ bool ScreenCodePage::Build(int codePage) {
     for (int b = 0x80; b < 0x100; ++b) Set(static_cast<uint8_t>(b), U'?');
     for (int i = 0; i < 48; ++i) Set(static_cast<uint8_t>(0xB0 + i), kBoxRange[i]);
   } else {
-    char name[16];
-    std::snprintf(name, sizeof(name), "CP%d", codePage);
-    Iconv conv("UTF-32LE", name);
-    if (!conv.ok()) return false;
+    const UpperHalf* upper = PageUpperHalf(codePage);
+    if (!upper) return false;
     for (int b = 0x80; b < 0x100; ++b) {
-      char32_t c = conv.Convert(static_cast<uint8_t>(b));
+      char32_t c = (*upper)[size_t(b - 0x80)];
       Set(static_cast<uint8_t>(b), c ? c : U'?');
       if (c) fromUnicode_.emplace(c, static_cast<uint8_t>(b));
     }

@@ -11,7 +11,7 @@ namespace zelt {
 
 class ScreenCodePage {
  public:
-  // Builds the table of a DOS code page through iconv ("CP866", "CP437", ...). Bytes
+  // Builds the table of a DOS code page (866, 437, 850, 620 Mazovia ...). Bytes
   // 0x01-0x1F and 0x7F show the CP437 pictures whatever the page, 0x00 a blank.
   // Returns false (and leaves nothing usable) when iconv does not know the page.
   bool Build(int codePage);

@@ -2,7 +2,6 @@
 // and buttons, all writing straight into the cell array.
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "console/screen.h"
 
 namespace zelt {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/terminal_backend.h"
 

@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <memory>
+
 #include "app/user_dir.h"
+#include "console/page_unicode.h"
 #include "table/file_io.h"
 
 namespace zelt {
@@ -45,10 +49,136 @@ void Translate(const std::array<uint8_t, 256>& table, const uint8_t* source, uin
   for (size_t i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
+// Each DOS page with its Windows partner, and each Windows page with its DOS one.
+struct Partner {
+  int dos;
+  int windows;
+};
+constexpr Partner kDosPartners[] = {{437, 1252}, {850, 1252}, {852, 1250}, {857, 1254}, {860, 1252},
+                                    {861, 1252}, {863, 1252}, {865, 1252}, {866, 1251}, {737, 1253},
+                                    {775, 1257}, {862, 1255}, {864, 1256}, {620, 1250}, {895, 1250}};
+constexpr Partner kWindowsPartners[] = {{852, 1250}, {866, 1251}, {850, 1252}, {737, 1253},
+                                        {857, 1254}, {862, 1255}, {864, 1256}, {775, 1257}};
+
+// Header byte 29 (the language driver mark of dBase and FoxPro) and the page it names.
+struct Mark {
+  uint8_t mark;
+  int page;
+};
+constexpr Mark kMarks[] = {
+    {0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x08, 865},  {0x09, 437},  {0x0A, 850},  {0x0B, 437},
+    {0x0C, 850},  {0x0D, 437},  {0x0E, 850},  {0x0F, 437},  {0x10, 850},  {0x11, 437},  {0x12, 850},
+    {0x14, 850},  {0x15, 437},  {0x16, 850},  {0x17, 865},  {0x18, 437},  {0x19, 437},  {0x1A, 850},
+    {0x1B, 437},  {0x1C, 863},  {0x1D, 850},  {0x1F, 852},  {0x22, 852},  {0x23, 852},  {0x24, 860},
+    {0x25, 850},  {0x26, 866},  {0x37, 850},  {0x40, 852},  {0x57, 1252}, {0x58, 1252}, {0x59, 1252},
+    {0x5E, 437},  {0x5F, 437},  {0x60, 850},  {0x61, 1252}, {0x62, 1252}, {0x64, 852},  {0x65, 866},
+    {0x66, 865},  {0x67, 861},  {0x68, 895},  {0x69, 620},  {0x6A, 737},  {0x6B, 857},  {0x6C, 863},
+    {0x7D, 1255}, {0x7E, 1256}, {0x85, 862},  {0x86, 737},  {0x87, 852},  {0x88, 857},  {0x9B, 1250},
+    {0x9C, 850},  {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257}};
+
+// Matches the characters both pages have, then pairs the bytes left over on each side in
+// byte order, so the result is one-to-one whatever the pages hold.
+std::unique_ptr<CodePagePair> BuildPair(int oemPage, int ansiPage) {
+  const UpperHalf* dos = PageUpperHalf(oemPage);
+  const UpperHalf* windows = PageUpperHalf(ansiPage);
+  if (!dos || !windows) return nullptr;
+  auto pair = std::make_unique<CodePagePair>();
+  pair->oemPage = oemPage;
+  pair->ansiPage = ansiPage;
+  std::map<char32_t, int> windowsByte;
+  for (int w = 0; w < 128; ++w) {
+    if ((*windows)[size_t(w)]) windowsByte.emplace((*windows)[size_t(w)], w + 0x80);
+  }
+  std::array<bool, 256> dosDone{}, windowsDone{};
+  for (int b = 0; b < 0x80; ++b) {
+    pair->toAnsi[size_t(b)] = pair->toOem[size_t(b)] = uint8_t(b);
+  }
+  for (int d = 0x80; d < 0x100; ++d) {
+    char32_t c = (*dos)[size_t(d - 0x80)];
+    auto it = c ? windowsByte.find(c) : windowsByte.end();
+    if (it == windowsByte.end() || windowsDone[size_t(it->second)]) continue;
+    pair->toAnsi[size_t(d)] = uint8_t(it->second);
+    pair->toOem[size_t(it->second)] = uint8_t(d);
+    dosDone[size_t(d)] = windowsDone[size_t(it->second)] = true;
+  }
+  int w = 0x80;
+  for (int d = 0x80; d < 0x100; ++d) {
+    if (dosDone[size_t(d)]) continue;
+    while (windowsDone[size_t(w)]) ++w;
+    pair->toAnsi[size_t(d)] = uint8_t(w);
+    pair->toOem[size_t(w)] = uint8_t(d);
+    windowsDone[size_t(w)] = true;
+  }
+  return pair;
+}
+
 constexpr size_t kTitleLength = 128;
 constexpr size_t kMaxCodeTables = 1021;
 
 }  // namespace
+
+const CodePagePair& BuiltInPair() {
+  static const CodePagePair pair = [] {
+    CodePagePair p;
+    p.oemPage = 866;
+    p.ansiPage = 1251;
+    p.toAnsi = kOemToAnsi;
+    p.toOem = kAnsiToOem;
+    return p;
+  }();
+  return pair;
+}
+
+const CodePagePair* CodePagePairOf(int oemPage, int ansiPage) {
+  if (oemPage == 866 && ansiPage == 1251) return &BuiltInPair();
+  static std::map<std::pair<int, int>, std::unique_ptr<CodePagePair>> built;
+  auto key = std::make_pair(oemPage, ansiPage);
+  auto it = built.find(key);
+  if (it == built.end()) it = built.emplace(key, BuildPair(oemPage, ansiPage)).first;
+  return it->second.get();
+}
+
+int WindowsPartnerOf(int dosPage) {
+  for (const Partner& p : kDosPartners) {
+    if (p.dos == dosPage) return p.windows;
+  }
+  return 0;
+}
+
+int DosPartnerOf(int windowsPage) {
+  for (const Partner& p : kWindowsPartners) {
+    if (p.windows == windowsPage) return p.dos;
+  }
+  return 0;
+}
+
+bool IsWindowsPage(int page) { return DosPartnerOf(page) != 0; }
+
+int CodePageOfMark(uint8_t mark) {
+  for (const Mark& m : kMarks) {
+    if (m.mark == mark) return m.page;
+  }
+  return 0;
+}
+
+int CodePageOfCpg(std::string_view text) {
+  std::string upper;
+  for (char c : text) {
+    if (c == '-' || c == '_' || c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    upper += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  if (upper == "UTF8" || upper == "65001") return kCodePageUtf8;
+  for (std::string_view prefix : {"WINDOWS", "ANSI", "CP", "IBM", "OEM", "DOS"}) {
+    if (upper.compare(0, prefix.size(), prefix) == 0) {
+      upper.erase(0, prefix.size());
+      break;
+    }
+  }
+  if (upper.empty() || upper.size() > 5 || upper.find_first_not_of("0123456789") != std::string::npos) return 0;
+  int page = std::stoi(upper);
+  if (page == 866 || page == 1251) return page;
+  return (WindowsPartnerOf(page) || DosPartnerOf(page)) && PageUpperHalf(page) ? page : 0;
+}
 
 void OemToAnsi(const uint8_t* source, uint8_t* target, size_t count) { Translate(kOemToAnsi, source, target, count); }
 void AnsiToOem(const uint8_t* source, uint8_t* target, size_t count) { Translate(kAnsiToOem, source, target, count); }
@@ -88,7 +218,7 @@ void TranslateFromTable(const OpenTable& table, uint8_t* text, size_t length) {
   if (table.readTranslate) {
     table.readTranslate(text, length);
   } else {
-    AnsiToOem(text, text, length);
+    Translate(PairOf(table).toOem, text, text, length);
   }
 }
 
@@ -96,8 +226,12 @@ void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length) {
   if (table.writeTranslate) {
     table.writeTranslate(text, length);
   } else {
-    OemToAnsi(text, text, length);
+    Translate(PairOf(table).toAnsi, text, text, length);
   }
+}
+
+const CodePagePair& PairOf(const OpenTable& table) {
+  return table.codePages ? *table.codePages : BuiltInPair();
 }
 
 int GuessCodePage(const uint8_t* bytes, size_t length) {
@@ -149,6 +283,40 @@ std::vector<std::string> ListCodeTables() {
   std::string directory = FindDataFile("tbl");
   if (directory.empty()) return {"&Default"};
   return ListCodeTablesIn(directory);
+}
+
+namespace {
+
+// Single-byte code pages by the code-page mark of a table header (dBase language driver).
+struct MarkedPage {
+  uint8_t mark;
+  const char* name;  // the iconv name, also written in an XML declaration
+};
+constexpr MarkedPage kMarkedPages[] = {
+    {0x01, "CP437"},        {0x02, "CP850"},        {0x03, "windows-1252"}, {0x08, "CP865"},
+    {0x09, "CP437"},        {0x0A, "CP850"},        {0x0B, "CP437"},        {0x0D, "CP437"},
+    {0x0E, "CP850"},        {0x0F, "CP437"},        {0x10, "CP850"},        {0x11, "CP437"},
+    {0x12, "CP850"},        {0x14, "CP850"},        {0x15, "CP437"},        {0x16, "CP850"},
+    {0x17, "CP865"},        {0x18, "CP437"},        {0x19, "CP437"},        {0x1A, "CP850"},
+    {0x1B, "CP437"},        {0x1C, "CP863"},        {0x1D, "CP850"},        {0x1F, "CP852"},
+    {0x22, "CP852"},        {0x23, "CP852"},        {0x24, "CP860"},        {0x25, "CP850"},
+    {0x26, "CP866"},        {0x37, "CP850"},        {0x40, "CP852"},        {0x57, "windows-1252"},
+    {0x58, "windows-1252"}, {0x59, "windows-1252"}, {0x64, "CP852"},        {0x65, "CP866"},
+    {0x66, "CP865"},        {0x67, "CP861"},        {0x6A, "CP737"},        {0x6B, "CP857"},
+    {0x7D, "windows-1255"}, {0x7E, "windows-1256"}, {0xC8, "windows-1250"}, {0xC9, "windows-1251"},
+    {0xCA, "windows-1254"}, {0xCB, "windows-1253"},
+};
+
+}  // namespace
+
+const char* TableCodePageName(const OpenTable& table) {
+  const uint8_t mark = table.header.codePageMark;
+  // A Cyrillic mark may be wrong: what the table's text was taken for decides between the two.
+  const bool cyrillic = mark == 0x26 || mark == 0x65 || mark == 0xC9;
+  if (!cyrillic)
+    for (const MarkedPage& p : kMarkedPages)
+      if (p.mark == mark) return p.name;
+  return table.ansiText ? "windows-1251" : "CP866";
 }
 
 }  // namespace zelt

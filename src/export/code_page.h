@@ -2,14 +2,45 @@
 // pages, per-table translation hooks from the configuration, code-page guessing, code tables.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/page_unicode.h"
 #include "table/open_table.h"
 
 namespace zelt {
+
+// A table's code pages: its DOS (OEM) page, the Windows (ANSI) page paired with it, and the
+// byte translations between the two. Every pair is a bijection: bytes below 0x80 stay, each
+// character both pages have keeps its meaning, and the bytes left over on each side are paired
+// in order, so a round trip never changes a byte.
+struct CodePagePair {
+  int oemPage = 866;
+  int ansiPage = 1251;
+  std::array<uint8_t, 256> toAnsi{};
+  std::array<uint8_t, 256> toOem{};
+};
+
+// The pair of two single-byte pages, built once and kept for the run; nullptr when a page is
+// unknown. 866/1251 is always the built-in pair below.
+const CodePagePair* CodePagePairOf(int oemPage, int ansiPage);
+// The built-in 866/1251 pair.
+const CodePagePair& BuiltInPair();
+// The Windows partner of a DOS page and the DOS partner of a Windows page (1252 <-> 850,
+// 1250 <-> 852, 1251 <-> 866 ...); 0 when the program knows none.
+int WindowsPartnerOf(int dosPage);
+int DosPartnerOf(int windowsPage);
+bool IsWindowsPage(int page);
+// The page a table header's code-page mark (byte 29) names; 0 for no mark or one the
+// program cannot show (multi-byte and Macintosh pages).
+int CodePageOfMark(uint8_t mark);
+// The page a ".cpg" file names ("1252", "CP850", "UTF-8", "ANSI 1251", "OEM" ...); kCodePageUtf8
+// for UTF-8; 0 when the text names no page the program knows.
+int CodePageOfCpg(std::string_view text);
 
 // Built-in translations; target may be source. Bytes below 0x80 never change.
 void OemToAnsi(const uint8_t* source, uint8_t* target, size_t count);
@@ -27,10 +58,18 @@ TranslateHook MakeTranslateHook(const std::string& table);
 // 128 characters: the read hook towards OEM, the write hook towards ANSI. Returns whether
 // they were installed; without them the built-in translation applies.
 bool InstallTranslationHooks(OpenTable& table, const std::string& toAnsi, const std::string& toOem);
+// The table's pair: the one decided on opening, or the built-in 866/1251.
+const CodePagePair& PairOf(const OpenTable& table);
 // Table text towards the screen (OEM) and back, through the table's hooks when it has
 // them, else through the built-in tables.
 void TranslateFromTable(const OpenTable& table, uint8_t* text, size_t length);
 void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length);
+
+// The iconv name of the single-byte page a table's text is in: the one its code-page mark
+// names, except that a Cyrillic mark, no mark or an unknown one gives the Cyrillic page of
+// the kind the text is taken for (ansiText): the built-in OEM/ANSI translations are
+// Cyrillic. "CP866", "windows-1251", "CP437" ...
+const char* TableCodePageName(const OpenTable& table);
 
 // 1 when the bytes look like Russian text in the ANSI code page, -1 in the OEM code page,
 // 0 when undecided: counts the vowels А О Е У а о е у in each.

@@ -16,6 +16,7 @@ namespace zelt {
 
 struct OpenTable;
 struct ConditionWorkArea;  // the expression language's per-run work area
+struct CodePagePair;       // a DOS page with its Windows partner (export/code_page.h)
 
 // Cipher hooks: the same transformation serves reading and writing.
 using RecordHook = std::function<void(OpenTable&)>;
@@ -65,6 +66,9 @@ struct OpenTable {
   int32_t literalBrackets = 0;
   TranslateHook readTranslate;   // table text -> screen
   TranslateHook writeTranslate;  // screen text -> table
+  // The table's code pages, decided when it is opened; kept for the whole run, never owned.
+  const CodePagePair* codePages = nullptr;
+  int32_t utf8Text = 0;  // the text is UTF-8 (a ".cpg" says so): shown converted, never written
   UpperCaseHook upperCaseHook;
   SortProgress sortProgress;
   uint16_t fieldCount = 0;

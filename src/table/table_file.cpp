@@ -134,10 +134,10 @@ std::string SiblingPath(const std::string& path, const std::string& extension, c
   return SiblingWithExtension(path, extension);
 }
 
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path) {
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyOpen) {
   auto table = std::make_unique<OpenTable>();
   bool readOnly = false;
-  table->tableFile = OpenShared(path, &readOnly);
+  table->tableFile = OpenShared(path, &readOnly, !readOnlyOpen);
   if (table->tableFile < 0) return nullptr;
   table->readOnlyFile = readOnly;
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
