@@ -17,6 +17,7 @@
 #include "app/user_dir.h"
 #include "console/code_page.h"
 #include "console/keyboard.h"
+#include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
@@ -49,6 +50,7 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
