@@ -17,7 +17,25 @@ bool IsAcceptedVersion(uint8_t version);
 bool IsAcceptedType(uint8_t type);
 
 // With `readOnly` the table (and its memo file, when read) is opened for reading only.
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false);
+// Why a table did not open.
+enum class OpenFailure {
+  kNone,
+  kSystem,              // the file cannot be opened at all: systemError says why
+  kNotRegularFile,      // a device, a pipe, a socket
+  kCutShort,            // the file ends inside its header
+  kNotATable,           // the header describes no table this program reads
+  kUnsupportedVersion,  // a dBase 7 table (48-byte field entries)
+};
+struct OpenError {
+  OpenFailure failure = OpenFailure::kNone;
+  int systemError = 0;  // errno, for kSystem
+};
+// The reason for the user, e.g. "No such file or directory" or "not a dBase table".
+std::string OpenErrorText(const OpenError& error);
+
+// Opens read-write (falling back to read-only) or, with readOnly, read-only. On failure
+// gives none and, when `error` is given, the reason.
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false, OpenError* error = nullptr);
 // Whole records the file holds behind the header. The end byte 0x1A is never counted: with
 // a record length of 1 (a table without fields) it would otherwise pass for a record.
 uint32_t WholeRecordsInFile(int fd, uint16_t headerLength, uint16_t recordLength);
@@ -51,11 +69,6 @@ uint8_t BlankFillByte(const FieldDescriptor& d);
 int TableVariantForVersion(uint8_t version);
 int TableVariantOf(OpenTable& table);  // also sets memoPath and clears the memo cache
 const char* VariantName(int variant);
-
-// Hook for computed columns (field numbers >= fieldCount): whether the expression is numeric.
-// The expression language installs it; until then computed columns are not numeric.
-using ComputedNumericTest = bool (*)(const OpenTable& table, int i);
-void SetComputedNumericTest(ComputedNumericTest test);
 
 std::string MemoPathFor(const std::string& tablePath, int variant);
 // Directory of `path`, then `name` when given, else the base name of `path` + `extension`.
