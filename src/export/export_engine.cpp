@@ -53,6 +53,7 @@ class Utf8Table {
     for (int b = 0; b < 256; ++b) {
       if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
         entries_[size_t(b)] = b < 0x80 ? std::string(1, char(b)) : std::string("\xEF\xBF\xBD");
+        defined_[size_t(b)] = b < 0x80;
         continue;
       }
       char in = char(b);
@@ -62,7 +63,7 @@ class Utf8Table {
       size_t inLeft = 1, outLeft = sizeof out;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) entries_[size_t(b)] = "\xEF\xBF\xBD";
-      else entries_[size_t(b)] = std::string(out, size_t(outp - out));
+      else entries_[size_t(b)] = std::string(out, size_t(outp - out)), defined_[size_t(b)] = true;
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
@@ -74,9 +75,12 @@ class Utf8Table {
     for (; k < text.size(); ++k) out += entries_[uint8_t(text[k])];
     text.swap(out);
   }
+  // Whether the page gives the byte a character (windows-1251 has none for 0x98).
+  bool Defined(uint8_t byte) const { return defined_[byte]; }
 
  private:
   std::array<std::string, 256> entries_;
+  std::array<bool, 256> defined_{};
 };
 
 const Utf8Table& Utf8TableFor(const char* page) {
@@ -92,7 +96,9 @@ const Utf8Table& Utf8TableFor(const char* page) {
 class TextConverter {
  public:
   TextConverter(const OpenTable& table, int page)
-      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {}
+      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {
+    declared_ = utf8_ ? nullptr : &Utf8TableFor(EncodingName());
+  }
   bool changes() const {
     return (page_ == kPageAnsi && !table_.ansiText) || (page_ == kPageOem && table_.ansiText) || page_ == kPageUtf8;
   }
@@ -109,6 +115,17 @@ class TextConverter {
     if (!changes()) return false;
     for (char c : text)
       if (uint8_t(c) >= 0x80) return true;
+    return false;
+  }
+  // Removes the bytes the page of the written text has no character for: an XML parser
+  // refuses the whole document at the first one. UTF-8 output has none.
+  void DropUndefined(std::string& text) const {
+    if (declared_) std::erase_if(text, [&](char c) { return !declared_->Defined(uint8_t(c)); });
+  }
+  bool HasUndefined(std::string_view text) const {
+    if (declared_)
+      for (char c : text)
+        if (!declared_->Defined(uint8_t(c))) return true;
     return false;
   }
   // The encoding name an XML declaration gives for the written text.
@@ -132,6 +149,7 @@ class TextConverter {
   const OpenTable& table_;
   int page_;
   const Utf8Table* utf8_;
+  const Utf8Table* declared_;  // the page an XML declaration names, unless UTF-8
 };
 
 // ---------------------------------------------------------------------------------------
@@ -284,6 +302,7 @@ struct Run {
   std::vector<std::string_view> values;
   std::vector<std::string> storage;
   std::string scratch;
+  bool xml = false;  // values drop the bytes the declared encoding lacks
   int64_t written = 0;
   bool memoFailed = false;
 
@@ -303,6 +322,7 @@ struct Run {
     }
     values.resize(columns.size());
     storage.resize(columns.size());
+    xml = settings.format == kExportXml;
   }
 
   std::string Title(const Column& c) const {
@@ -348,7 +368,8 @@ struct Run {
       if (trim & 2)
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
       // The text buffer serves the next column too; the record's own bytes stay put.
-      if (InRecord(text) && !(c.converted && converter.ChangesAny(text))) {
+      if (InRecord(text) && !(c.converted && converter.ChangesAny(text)) &&
+          !(c.converted && xml && converter.HasUndefined(text))) {
         value = text;
         return;
       }
@@ -357,6 +378,7 @@ struct Run {
     }
     if (c.converted && !own.empty()) {
       converter.Convert(own);
+      if (xml) converter.DropUndefined(own);
       value = own;
     }
   }
@@ -729,7 +751,10 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
         case kExportSql: WriteSqlRow(out, table, field, last, s.sql2000 != 0, true); break;
         case kExportHtml: WriteHtmlRow(out, table, field); break;
         case kExportXml:
-          WriteXmlRow(out, table, field, [&](std::string& text) { run.converter.Convert(text); });
+          WriteXmlRow(out, table, field, [&](std::string& text) {
+            run.converter.Convert(text);
+            run.converter.DropUndefined(text);
+          });
           break;
       }
     }

@@ -89,7 +89,18 @@ TEST(ExportFaults, XmlAndHtmlEscapePathsTitlesAndValues) {
   EXPECT_NE(xml.find("<Alias>&lt;N&amp;\"&gt;</Alias>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<NAME>x&lt;&amp;&gt;\"y</NAME>"), std::string::npos) << xml;  // the control byte is gone
 
+  // A byte the declared page has no character for would stop a parser: it goes too.
+  table->ansiText = 1;
+  test::WriteFileBytes(dir.File("out"), {});
+  std::memcpy(table->aliases[0].data(), "a\x98\xe0", 4);
+  ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
+  xml = ReadText(s.fileName);
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", 0), 0u) << xml;
+  EXPECT_NE(xml.find("<Alias>a\xe0</Alias>"), std::string::npos) << xml;
+  table->ansiText = 0;
+
   s.format = kExportHtml;
+  std::strcpy(table->aliases[0].data(), "<N&\">");
   ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
   std::string html = ReadText(s.fileName);
   EXPECT_NE(html.find("<p align=center>" + dir.path() + "/a--b&amp;c&lt;d&gt;/t-.dbf</p>"), std::string::npos);
