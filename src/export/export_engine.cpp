@@ -342,6 +342,8 @@ struct Run {
       std::optional<std::string> memo = ReadMemo(table, c.field);
       own = memo ? std::move(*memo) : std::string();
       value = own;
+    } else if (c.kind == Kind::kDate && IsoDates() && IsoDateFromDigits(c, own)) {
+      value = own;
     } else if ((c.kind == Kind::kDate || c.kind == Kind::kDateTime) && IsoDates()) {
       DateParts p = DecodeDate(table, c.field);
       own.clear();
@@ -359,6 +361,8 @@ struct Run {
       value = own;
     } else if (c.kind == Kind::kNumber && s.format != kExportText && HoldsNoNumber(c.field)) {
       value = {};  // no number at all, not 0: SQL writes NULL, CSV an empty value
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && PlainNumber(c, value)) {
+      // The field's own digits, which is what its display text shows.
     } else {
       std::string_view text = DisplayText(c);
       int trim = s.format == kExportText ? s.txtTrim : s.valueTrim;
@@ -381,6 +385,54 @@ struct Run {
       if (xml) converter.DropUndefined(own);
       value = own;
     }
+  }
+
+  // The bytes of a number field when its display text, trimmed, is exactly them: a sign,
+  // digits without a needless leading zero, and as many decimals as the field shows, with
+  // at most 15 digits (FormatFixedFromText gives the same then). Anything else goes the
+  // way of the display text.
+  bool PlainNumber(const Column& c, std::string_view& out) const {
+    if (c.field >= table.fieldCount || (c.type != 'N' && c.type != 'F')) return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.Offset() + d.width > table.recordBuffer.size()) return false;
+    std::string_view text(reinterpret_cast<const char*>(table.recordBuffer.data()) + d.Offset(), d.width);
+    text = WithoutTrailingBlanks(text);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    size_t whole = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    size_t wholeDigits = k - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+    if (d.decimals > 0) {
+      if (k >= text.size() || text[k] != '.' || d.width - d.decimals == 1) return false;
+      size_t fraction = ++k;
+      while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+      if (k - fraction != d.decimals) return false;
+    }
+    size_t significant = (text[whole] == '0' ? 0 : wholeDigits) + d.decimals;
+    if (k != text.size() || significant > 15) return false;
+    out = text;
+    return true;
+  }
+
+  // "YYYY-MM-DD" straight from a date field's eight digits when they make a valid date.
+  bool IsoDateFromDigits(const Column& c, std::string& out) const {
+    if (c.field >= table.fieldCount || c.type != 'D') return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.width != 8 || d.Offset() + 8 > table.recordBuffer.size()) return false;
+    const uint8_t* b = table.recordBuffer.data() + d.Offset();
+    for (int k = 0; k < 8; ++k)
+      if (b[k] < '0' || b[k] > '9') return false;
+    auto number = [&](int at, int digits) {
+      int n = 0;
+      for (int k = 0; k < digits; ++k) n = n * 10 + (b[at + k] - '0');
+      return n;
+    };
+    if (!IsValidDateTime(number(0, 4), number(4, 2), number(6, 2), 0, 0, 0)) return false;
+    const char text[10] = {char(b[0]), char(b[1]), char(b[2]), char(b[3]), '-', char(b[4]),
+                           char(b[5]), '-', char(b[6]), char(b[7])};
+    out.assign(text, 10);
+    return true;
   }
 
   bool InRecord(std::string_view text) const {
