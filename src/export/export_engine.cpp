@@ -194,7 +194,9 @@ class ViewReader {
       off_t at = RecordPosition(table_, rows[start + k]);
       if (at >= 0) wanted.push_back({at, k});
     }
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.at < b.at; });
+    auto byPosition = [](const Wanted& a, const Wanted& b) { return a.at < b.at; };
+    if (!std::is_sorted(wanted.begin(), wanted.end(), byPosition))  // the natural order is
+      std::sort(wanted.begin(), wanted.end(), byPosition);
     data_.resize(std::max<size_t>(1, wanted.size()) * length_);
     size_t stored = 0;
     std::vector<uint8_t> piece;
@@ -513,18 +515,28 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-// The bytes that make a CSV value need quotes (RFC 4180).
-constexpr std::array<bool, 256> kCsvSpecial = [] {
-  std::array<bool, 256> special{};
-  special[size_t(',')] = special[size_t('"')] = special[size_t('\r')] = special[size_t('\n')] = true;
-  return special;
-}();
+// Whether a value holds one of the bytes that make a CSV value need quotes (RFC 4180):
+// "," '"' CR LF. Eight bytes at a time: a byte equal to c leaves a zero byte in x ^ c.
+bool NeedsCsvQuotes(std::string_view value) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto holds = [](uint64_t x, uint8_t c) {
+    uint64_t y = x ^ (kOnes * c);
+    return (y - kOnes) & ~y & kHighs;
+  };
+  size_t k = 0;
+  for (; k + 8 <= value.size(); k += 8) {
+    uint64_t x;
+    std::memcpy(&x, value.data() + k, 8);
+    if (holds(x, ',') | holds(x, '"') | holds(x, '\r') | holds(x, '\n')) return true;
+  }
+  for (; k < value.size(); ++k)
+    if (value[k] == ',' || value[k] == '"' || value[k] == '\r' || value[k] == '\n') return true;
+  return false;
+}
 
 void CsvValue(std::string& out, std::string_view value) {
-  bool plain = true;
-  for (char c : value) plain &= !kCsvSpecial[uint8_t(c)];
-  if (plain) out += value;
-  else QuoteInto(out, value, '"');
+  if (NeedsCsvQuotes(value)) QuoteInto(out, value, '"');
+  else out += value;
 }
 
 void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
