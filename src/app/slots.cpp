@@ -14,6 +14,7 @@
 #include "browse/redraw_flags.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
+#include "expr/expression_hooks.h"
 #include "table/backup.h"
 #include "table/file_io.h"
 #include "table/field_value.h"
@@ -50,6 +51,7 @@ void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
 void PrepareOpenedTable(OpenTable& table) {
   const ConfigOptions& options = App().options;
   table.computedColumns = std::make_unique<ColumnTable>();
+  InstallExpressionHooks();  // computed columns, filters and sorts of the program's tables
   for (ColumnEntry& entry : table.computedColumns->entries) entry.visible = 1;
   LoadDictionaryAliases(table);
   AliasPathOf(table);

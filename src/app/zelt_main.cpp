@@ -12,10 +12,13 @@
 #include "app/command_line.h"
 #include "app/export_cli.h"
 #include "app/config.h"
+#include "app/file_commands.h"
 #include "app/slots.h"
 #include "app/startup.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
+#include "console/screen.h"
+#include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
@@ -23,10 +26,6 @@
 namespace zelt {
 
 namespace {
-
-// Without arguments the table is picked in the file dialog. The text-mode build has no
-// dialog yet, so starting without arguments ends as leaving the dialog does: code 0.
-std::optional<std::string> ChooseTableInDialog() { return std::nullopt; }
 
 // "/cr" with a name that cannot be read runs the structure editor in create mode; without
 // the editor that is a cancel, which ends the program with code 0.
@@ -48,14 +47,16 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
+  InstallDialogServices();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
   std::optional<std::string> name;
   if (argc < 2) {
-    name = ChooseTableInDialog();
-    if (!name) return 0;
+    name = ChooseTableAtStart();
+    if (!name) return 0;  // the dialog was left: the screen is back
   } else if (IsUsageRequest(argv[1])) {
     std::fputs(UsageText(), stdout);
     return 0;
@@ -77,6 +78,9 @@ int ZeltMain(int argc, char** argv) {
 
   int slot = OpenTableSlot(*name);
   if (slot < 0) {
+    // After the file dialog the screen is the program's: the message goes to the terminal
+    // the user gets back.
+    if (!Console().userScreen.empty()) RestoreStartScreen();
     std::fputs(CannotOpenMessage(*name).c_str(), stdout);
     return 0;
   }

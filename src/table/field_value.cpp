@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "table/date_calendar.h"
+#include "table/expression_hooks.h"
 #include "table/memo.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -18,9 +19,6 @@
 namespace zelt {
 
 namespace {
-
-ComputedText gComputedText = nullptr;
-ComputedNumber gComputedNumber = nullptr;
 
 // The bytes of field i in recordBuffer. The layout computed on open keeps every field inside
 // the 65,535-byte buffer; the clamp only guards tables built by hand.
@@ -308,11 +306,6 @@ void StoreTypedDate(OpenTable& table, int i, const char* text, bool withTime) {
 
 }  // namespace
 
-void SetComputedColumnHooks(ComputedText text, ComputedNumber number) {
-  gComputedText = text;
-  gComputedNumber = number;
-}
-
 void SetDateOptions(OpenTable& table, int dateFormat, char separator) {
   table.dateFormat = dateFormat;
   // A '%' would turn the separator into a conversion of the format string.
@@ -350,10 +343,14 @@ void TrimText(OpenTable& table, int mode) {
 
 const char* FieldText(OpenTable& table, int i) {
   if (i >= table.fieldCount) {
-    const char* text = gComputedText ? gComputedText(table, i) : nullptr;
+    const ExpressionHooks& hooks = TableExpressionHooks();
+    std::string text;
+    if (!hooks.columnText || !hooks.columnText(table, i, text)) text.clear();
     char* out = TextOut(table);
-    if (!text) out[0] = '\0';
-    return text ? text : out;
+    const size_t n = std::min(text.size(), table.textBuffer.size() - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return out;
   }
   char* out = TextOut(table);
   if (i < 0) {
@@ -402,7 +399,8 @@ const char* FieldText(OpenTable& table, int i) {
 
 double FieldNumber(OpenTable& table, int i) {
   if (i >= table.fieldCount) {
-    return gComputedNumber && IsNumericField(table, i) ? gComputedNumber(table, i) : 0;
+    const ExpressionHooks& hooks = TableExpressionHooks();
+    return hooks.columnNumber && IsNumericField(table, i) ? hooks.columnNumber(table, i) : 0;
   }
   const FieldDescriptor* d = FieldDescriptorOf(table, i);
   if (!d) return 0;

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "table/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/sibling_path.h"
 
@@ -21,8 +22,6 @@ constexpr const char* kVariantNames[] = {"dBase III", "FoxPro", "dBase IV", "Vis
 constexpr const char* kTypeNames[] = {"Character", "Numeric", "Float",    "Logical", "Date",
                                       "Memo",      "DateTime", "General", "Double",  "Integer",
                                       "Currency",  "Binary",  "System",   "Picture", "Unknown"};
-
-ComputedNumericTest gComputedNumeric = nullptr;
 
 const ColumnEntry* ComputedEntry(const OpenTable& table, int i) {
   if (i < table.fieldCount || i >= kMaxFields || !table.computedColumns) return nullptr;
@@ -110,8 +109,6 @@ int TableVariantOf(OpenTable& table) {
   table.memoCacheBlock = -1;
   return variant;
 }
-
-void SetComputedNumericTest(ComputedNumericTest test) { gComputedNumeric = test; }
 
 std::string MemoPathFor(const std::string& tablePath, int variant) {
   const char* ext;
@@ -269,7 +266,8 @@ std::string TypeName(const OpenTable& table, int i) {
 
 bool IsNumericField(const OpenTable& table, int i) {
   if (i >= 0 && i < table.fieldCount) return IsNumericDescriptor(table.fields[size_t(i)]);
-  return gComputedNumeric && ComputedEntry(table, i) && gComputedNumeric(table, i);
+  const ExpressionHooks& hooks = TableExpressionHooks();
+  return hooks.columnIsNumeric && ComputedEntry(table, i) && hooks.columnIsNumeric(table, i);
 }
 
 bool IsMemoField(const OpenTable& table, int i) {

@@ -45,11 +45,6 @@ int TableVariantForVersion(uint8_t version);
 int TableVariantOf(OpenTable& table);  // also sets memoPath and clears the memo cache
 const char* VariantName(int variant);
 
-// Hook for computed columns (field numbers >= fieldCount): whether the expression is numeric.
-// The expression language installs it; until then computed columns are not numeric.
-using ComputedNumericTest = bool (*)(const OpenTable& table, int i);
-void SetComputedNumericTest(ComputedNumericTest test);
-
 std::string MemoPathFor(const std::string& tablePath, int variant);
 // Directory of `path`, then `name` when given, else the base name of `path` + `extension`.
 // An existing sibling is found whatever the case of its name; a new extension takes the

@@ -11,6 +11,7 @@
 #include "support/table_bytes.h"
 #include "support/screen_helpers.h"
 #include "support/temp_dir.h"
+#include "ui/dialog.h"
 
 namespace zelt {
 namespace {
@@ -209,6 +210,7 @@ std::string RunZelt(std::vector<std::string> args, int* code) {
   for (std::string& s : storage) argv.push_back(s.data());
   testing::internal::CaptureStdout();
   *code = ZeltMain(int(argv.size()), argv.data());
+  DialogHooks() = DialogServices();  // installed by start-up over this run's directories
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
 }
