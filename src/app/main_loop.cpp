@@ -3,7 +3,7 @@
 
 #include "app/key_tables.h"
 #include "ui/message_box.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "app/slots.h"
 #include "browse/commit_edit.h"
 #include "browse/layout.h"
