@@ -91,7 +91,8 @@ const Utf8Table& Utf8TableFor(const char* page) {
 // Converts the text of a table into the page the export writes.
 class TextConverter {
  public:
-  TextConverter(const OpenTable& table, int page) : table_(table), page_(page) {}
+  TextConverter(const OpenTable& table, int page)
+      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {}
   bool changes() const {
     return (page_ == kPageAnsi && !table_.ansiText) || (page_ == kPageOem && table_.ansiText) || page_ == kPageUtf8;
   }
@@ -100,9 +101,16 @@ class TextConverter {
     uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
     if (page_ == kPageAnsi && !table_.ansiText) OemToAnsi(bytes, bytes, text.size());
     else if (page_ == kPageOem && table_.ansiText) TranslateFromTable(table_, bytes, text.size());
-    else if (page_ == kPageUtf8) Utf8TableFor(TableCodePageName(table_)).Convert(text);
+    else if (utf8_) utf8_->Convert(text);
   }
   bool utf8() const { return page_ == kPageUtf8; }
+  // Whether Convert would change this text: every page agrees on the bytes below 0x80.
+  bool ChangesAny(std::string_view text) const {
+    if (!changes()) return false;
+    for (char c : text)
+      if (uint8_t(c) >= 0x80) return true;
+    return false;
+  }
   // The encoding name an XML declaration gives for the written text.
   const char* EncodingName() const {
     switch (page_) {
@@ -123,6 +131,7 @@ class TextConverter {
  private:
   const OpenTable& table_;
   int page_;
+  const Utf8Table* utf8_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -204,6 +213,14 @@ class ViewReader {
 // ---------------------------------------------------------------------------------------
 // Columns and values.
 
+// Character fields are mostly padding: the blanks go eight at a time.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  while (text.size() >= 8 && std::memcmp(text.data() + text.size() - 8, kBlanks, 8) == 0) text.remove_suffix(8);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 enum class Kind { kText, kNumber, kLogical, kDate, kDateTime, kMemo };
 
 struct Column {
@@ -261,7 +278,11 @@ struct Run {
   const ExportSettings& s;
   TextConverter converter;
   std::vector<Column> columns;
-  std::vector<std::string> values;
+  std::vector<int> fields;  // the field of each column
+  // The value of each column for the record in recordBuffer: a view of the record itself
+  // where the value is the field's bytes, else of the column's own text in `storage`.
+  std::vector<std::string_view> values;
+  std::vector<std::string> storage;
   std::string scratch;
   int64_t written = 0;
   bool memoFailed = false;
@@ -278,8 +299,10 @@ struct Run {
       c.width = field >= t.fieldCount ? 20 : ColumnWidth(t, field);
       c.element = XmlElementName(c.name);
       columns.push_back(std::move(c));
+      fields.push_back(field);
     }
     values.resize(columns.size());
+    storage.resize(columns.size());
   }
 
   std::string Title(const Column& c) const {
@@ -293,41 +316,80 @@ struct Run {
   // The value of one column of the record in recordBuffer, ready for the format.
   void Prepare(size_t k) {
     const Column& c = columns[k];
-    std::string& value = values[k];
+    std::string& own = storage[k];
+    std::string_view& value = values[k];
     if (c.kind == Kind::kMemo && s.memoAsText) {
       std::optional<std::string> memo = ReadMemo(table, c.field);
-      value = memo ? std::move(*memo) : std::string();
+      own = memo ? std::move(*memo) : std::string();
+      value = own;
     } else if ((c.kind == Kind::kDate || c.kind == Kind::kDateTime) && IsoDates()) {
       DateParts p = DecodeDate(table, c.field);
-      value.clear();
+      own.clear();
       if (IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second)) {
-        if (c.kind == Kind::kDate)
-          AppendFormat(value, "%04d-%02d-%02d", p.year, p.month, p.day);
-        else
-          AppendFormat(value, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+        // "%04d-%02d-%02d" and " %02d:%02d:%02d": the parts of a valid date fit their places.
+        char text[19];
+        auto put = [&](int at, int number, int digits) {
+          for (int k = digits - 1; k >= 0; --k, number /= 10) text[at + k] = char('0' + number % 10);
+        };
+        put(0, p.year, 4), text[4] = '-', put(5, p.month, 2), text[7] = '-', put(8, p.day, 2);
+        if (c.kind == Kind::kDateTime)
+          text[10] = ' ', put(11, p.hour, 2), text[13] = ':', put(14, p.minute, 2), text[16] = ':', put(17, p.second, 2);
+        own.assign(text, c.kind == Kind::kDate ? 10 : 19);
       }
-    } else if (c.kind == Kind::kNumber && s.format != kExportText && IsBlankNumber(c.field)) {
-      value.clear();  // no number at all, not 0: SQL writes NULL, CSV an empty value
+      value = own;
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && HoldsNoNumber(c.field)) {
+      value = {};  // no number at all, not 0: SQL writes NULL, CSV an empty value
     } else {
-      value.assign(FieldText(table, c.field));
-      bool memoText = c.kind == Kind::kMemo && s.memoAsText;
-      int trim = s.format == kExportText ? (memoText ? 0 : s.txtTrim) : s.valueTrim;
+      std::string_view text = DisplayText(c);
+      int trim = s.format == kExportText ? s.txtTrim : s.valueTrim;
       // Numbers, dates and logical values stand padded on screen; the padding is no data.
       if (s.format != kExportText && c.kind != Kind::kText && c.kind != Kind::kMemo) trim = 3;
-      if (trim & 1) value.erase(value.find_last_not_of(' ') + 1);
-      if (trim & 2) value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+      if (trim & 1) text = WithoutTrailingBlanks(text);
+      if (trim & 2)
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      // The text buffer serves the next column too; the record's own bytes stay put.
+      if (InRecord(text) && !(c.converted && converter.ChangesAny(text))) {
+        value = text;
+        return;
+      }
+      own.assign(text);
+      value = own;
     }
-    if (c.converted) converter.Convert(value);
+    if (c.converted && !own.empty()) {
+      converter.Convert(own);
+      value = own;
+    }
   }
 
-  // A number stored as text (N, F) whose bytes are all blank.
-  bool IsBlankNumber(int field) const {
+  bool InRecord(std::string_view text) const {
+    const char* begin = reinterpret_cast<const char*>(table.recordBuffer.data());
+    return text.data() >= begin && text.data() + text.size() <= begin + table.recordBuffer.size();
+  }
+
+  // The field's display text (FieldText). A character field is its bytes up to the first
+  // NUL, taken straight from the record when no trimming of the view applies.
+  std::string_view DisplayText(const Column& c) {
+    if (c.type == 'C' && c.field < table.fieldCount && table.trimMode == 0) {
+      const FieldDescriptor& d = table.fields[size_t(c.field)];
+      size_t at = d.Offset(), width = d.Width16();
+      if (at + width <= table.recordBuffer.size()) {
+        const char* bytes = reinterpret_cast<const char*>(table.recordBuffer.data()) + at;
+        const void* nul = std::memchr(bytes, 0, width);
+        return {bytes, nul ? size_t(static_cast<const char*>(nul) - bytes) : width};
+      }
+    }
+    return FieldText(table, c.field);
+  }
+
+  // A number stored as text (N, F) without a single digit: blank, or damaged ("inf").
+  bool HoldsNoNumber(int field) const {
     if (field >= table.fieldCount) return false;
     const FieldDescriptor& d = table.fields[size_t(field)];
     if (d.type != 'N' && d.type != 'F') return false;
     size_t end = std::min<size_t>(d.Offset() + d.width, table.recordBuffer.size());
-    for (size_t k = d.Offset(); k < end; ++k)
-      if (table.recordBuffer[k] != ' ' && table.recordBuffer[k] != 0) return false;
+    // From the end: a number stands right-aligned, its digits come last.
+    for (size_t k = end; k > d.Offset(); --k)
+      if (table.recordBuffer[k - 1] >= '0' && table.recordBuffer[k - 1] <= '9') return false;
     return true;
   }
 
@@ -337,22 +399,15 @@ struct Run {
 
   bool Skip() {
     if (!s.copyDeleted && table.recordBuffer[0] == kDeletedMark) return true;
-    if (!s.copyBlank && IsBlankRecord(table, ExportedFields())) return true;
+    if (!s.copyBlank && IsBlankRecord(table, fields)) return true;
     return false;
-  }
-
-  std::vector<int> ExportedFields() const {
-    std::vector<int> fields;
-    fields.reserve(columns.size());
-    for (const Column& c : columns) fields.push_back(c.field);
-    return fields;
   }
 };
 
 // ---------------------------------------------------------------------------------------
 // Per-format record writers.
 
-void QuoteInto(std::string& out, const std::string& value, char quote) {
+void QuoteInto(std::string& out, std::string_view value, char quote) {
   out += quote;
   for (char c : value) {
     if (c == quote) out += quote;
@@ -373,7 +428,7 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   }
   for (size_t k = 0; k < run.columns.size(); ++k) {
     const Column& c = run.columns[k];
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     size_t start = out.size();
     if (s.txtQuoting && (c.kind == Kind::kText || c.kind == Kind::kMemo)) QuoteInto(out, value, s.txtQuoteChar);
     else out += value;
@@ -384,12 +439,18 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-void CsvValue(std::string& out, const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
-    out += value;
-    return;
-  }
-  QuoteInto(out, value, '"');
+// The bytes that make a CSV value need quotes (RFC 4180).
+constexpr std::array<bool, 256> kCsvSpecial = [] {
+  std::array<bool, 256> special{};
+  special[size_t(',')] = special[size_t('"')] = special[size_t('\r')] = special[size_t('\n')] = true;
+  return special;
+}();
+
+void CsvValue(std::string& out, std::string_view value) {
+  bool plain = true;
+  for (char c : value) plain &= !kCsvSpecial[uint8_t(c)];
+  if (plain) out += value;
+  else QuoteInto(out, value, '"');
 }
 
 void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
@@ -407,20 +468,35 @@ void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-bool IsFiniteNumberText(const std::string& text) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return false;
-  // Only the decimal form: hexadecimal, "inf" and "nan" are no SQL numbers.
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
-  return std::isfinite(value);
+// A number in decimal form that SQL and program source take as it is: [+-]digits[.digits]
+// with an optional exponent. Hexadecimal, "inf" and "nan" are no numbers; an exponent must
+// leave the value finite.
+bool IsFiniteNumberText(std::string_view text) {
+  size_t k = 0, n = text.size();
+  auto digits = [&] {
+    size_t from = k;
+    while (k < n && text[k] >= '0' && text[k] <= '9') ++k;
+    return k - from;
+  };
+  if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+  size_t mantissa = digits();
+  if (k < n && text[k] == '.') ++k, mantissa += digits();
+  if (mantissa == 0) return false;
+  if (k == n) return true;
+  if (text[k] != 'e' && text[k] != 'E') return false;
+  ++k;
+  if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+  if (digits() == 0 || k != n) return false;
+  return std::isfinite(std::strtod(std::string(text).c_str(), nullptr));
 }
 
-void SqlString(std::string& out, const std::string& value) {
+void SqlString(std::string& out, std::string_view value) {
   out += '\'';
-  for (char c : value) {
+  size_t plain = 0;
+  while (plain < value.size() && value[plain] != '\'' && value[plain] != '\0') ++plain;
+  out.append(value.data(), plain);  // most texts hold neither
+  for (size_t k = plain; k < value.size(); ++k) {
+    char c = value[k];
     if (c == '\0') continue;  // no SQL text can hold a NUL
     if (c == '\'') out += '\'';
     out += c;
@@ -428,31 +504,41 @@ void SqlString(std::string& out, const std::string& value) {
   out += '\'';
 }
 
-const char* LogicalWord(const std::string& value, const char* yes, const char* no, const char* none) {
+const char* LogicalWord(std::string_view value, const char* yes, const char* no, const char* none) {
   char c = value.empty() ? ' ' : value[0];
   if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return yes;
   if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return no;
   return none;
 }
 
-void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, int32_t row) {
+// Rows of one INSERT statement: many rows share the statement's head, and every engine
+// that takes a list of rows takes this many (one of them stops at 1,000).
+constexpr int kSqlRowsPerInsert = 500;
+
+// One row of an INSERT; `inStatement` rows were written before it in the same statement.
+void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, int32_t row, int inStatement) {
+  if (inStatement == 0) {
+    out += "INSERT INTO ";
+    out += tableName;
+    out += " (";
+    for (size_t k = 0; k < run.columns.size(); ++k) {
+      if (k) out += ", ";
+      out += SqlIdentifier(run.columns[k].name);
+    }
+    out += ") VALUES\r\n";
+  } else {
+    out += ",\r\n";
+  }
   if (run.s.recordNumbers || (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark)) {
     out += "-- record ";
     if (run.s.recordNumbers) AppendFormat(out, "%d", row + 1);
     if (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark) out += " deleted";
     out += "\r\n";
   }
-  out += "INSERT INTO ";
-  out += tableName;
-  out += " (";
+  out += "(";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     if (k) out += ", ";
-    out += SqlIdentifier(run.columns[k].name);
-  }
-  out += ") VALUES (";
-  for (size_t k = 0; k < run.columns.size(); ++k) {
-    if (k) out += ", ";
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     switch (run.columns[k].kind) {
       case Kind::kNumber:
         if (IsFiniteNumberText(value)) out += value;
@@ -467,7 +553,7 @@ void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, in
       default: SqlString(out, value);
     }
   }
-  out += ");\r\n";
+  out += ")";
 }
 
 void WriteHtmlRecord(Run& run, std::string& out, int32_t row) {
@@ -479,11 +565,11 @@ void WriteHtmlRecord(Run& run, std::string& out, int32_t row) {
     out += "</td>";
   }
   for (size_t k = 0; k < run.columns.size(); ++k) {
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     out += run.columns[k].kind == Kind::kNumber ? "<td align=right>" : "<td>";
-    std::string html = value.find_first_not_of(' ') == std::string::npos ? std::string() : TextToHtml(value);
-    if (html.empty()) out += "&nbsp;";
-    else out += html;
+    size_t before = out.size();
+    if (value.find_first_not_of(' ') != std::string::npos) AppendTextAsHtml(out, value);
+    if (out.size() == before) out += "&nbsp;";
     out += "</td>";
   }
   out += "</tr>\r\n";
@@ -496,7 +582,7 @@ void WriteXmlRecord(Run& run, std::string& out, int32_t row) {
   out += ">\r\n";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     out += "         ";
-    out += XmlTextElement(run.columns[k].element, run.values[k]);
+    AppendXmlTextElement(out, run.columns[k].element, run.values[k]);
     out += "\r\n";
   }
   out += "      </Record>\r\n";
@@ -505,7 +591,7 @@ void WriteXmlRecord(Run& run, std::string& out, int32_t row) {
 // A string in program source: runs of text in the preferred delimiters, switching to
 // another pair where the text holds the closing one, control bytes as CHR(n), all joined
 // with "+" (so a line break is CHR(13)+CHR(10)).
-void PrgString(std::string& out, const std::string& value, int quotes) {
+void PrgString(std::string& out, std::string_view value, int quotes) {
   static constexpr char kOpen[3] = {'\'', '"', '['};
   static constexpr char kClose[3] = {'\'', '"', ']'};
   int preferred = std::clamp(quotes, 0, 2);
@@ -550,12 +636,15 @@ void WritePrgRecord(Run& run, std::string& out, int32_t row, bool foxPro) {
   out += "APPEND BLANK\r\n";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     const Column& c = run.columns[k];
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     out += "REPLACE ";
     out += c.name;
     out += " WITH ";
     switch (c.kind) {
-      case Kind::kNumber: out += IsFiniteNumberText(value) ? value : "0"; break;
+      case Kind::kNumber:
+        if (IsFiniteNumberText(value)) out += value;
+        else out += '0';
+        break;
       case Kind::kLogical: out += LogicalWord(value, ".T.", ".F.", ".F."); break;
       case Kind::kDate:
       case Kind::kDateTime: {
@@ -700,6 +789,7 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
     const std::string sqlTable = SqlIdentifier(tableBase);
     ViewReader reader(table);
     std::vector<int32_t> rows = RowsToExport(table, s);
+    int sqlRows = 0;
     reader.ForRows(rows, [&](int32_t row) {
       if (run.Skip()) return true;
       run.PrepareAll();
@@ -708,7 +798,10 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
         case kExportText: WriteTextRecord(run, o, row); break;
         case kExportClipper: WritePrgRecord(run, o, row, false); break;
         case kExportFoxPro: WritePrgRecord(run, o, row, true); break;
-        case kExportSql: WriteSqlRecord(run, o, sqlTable, row); break;
+        case kExportSql:
+          WriteSqlRecord(run, o, sqlTable, row, sqlRows);
+          if (++sqlRows == kSqlRowsPerInsert) o += ";\r\n", sqlRows = 0;
+          break;
         case kExportHtml: WriteHtmlRecord(run, o, row); break;
         case kExportXml: WriteXmlRecord(run, o, row); break;
         case kExportCsv: WriteCsvRecord(run, o, row); break;
@@ -718,6 +811,7 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
       return !output.failed();
     });
     std::string& o = output.text();
+    if (sqlRows > 0) o += ";\r\n";
     if (format == kExportHtml) o += "</table><p>\r\n";
     if (format == kExportXml) o += "   </Information>\r\n";
   }
@@ -915,8 +1009,24 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
 
   ViewReader reader(table);
   std::vector<int32_t> rows = RowsToExport(table, settings);
+  // Every field copied byte for byte into the same place: the record is copied whole.
+  bool wholeRecords = length == table.header.recordLength && int(mappings.size()) == target->fieldCount;
+  for (const Mapping& m : mappings) {
+    const Column& c = run.columns[m.column];
+    wholeRecords = wholeRecords && m.copyBytes && size_t(m.field) == m.column &&
+                   table.fields[size_t(c.field)].Offset() == target->fields[size_t(m.field)].Offset();
+  }
+
   reader.ForRows(rows, [&](int32_t) {
     if (run.Skip()) return true;
+    if (wholeRecords) {
+      size_t at = batch.size();
+      batch.insert(batch.end(), table.recordBuffer.begin(), table.recordBuffer.begin() + ptrdiff_t(length));
+      batch[at] = run.table.recordBuffer[0] == kDeletedMark && settings.markDeleted ? kDeletedMark : kLiveMark;
+      ++run.written;
+      if (batch.size() >= batchRecords * length) flush();
+      return !failed;
+    }
     BlankRecord(*target);
     target->recordBuffer[0] = run.table.recordBuffer[0] == kDeletedMark && settings.markDeleted ? kDeletedMark
                                                                                                 : kLiveMark;
@@ -945,12 +1055,12 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
         continue;
       }
       run.Prepare(m.column);
-      double number = c.kind == Kind::kNumber ? FieldNumber(table, c.field) : std::strtod(run.values[m.column].c_str(), nullptr);
+      std::string value(run.values[m.column]);
+      double number = c.kind == Kind::kNumber ? FieldNumber(table, c.field) : std::strtod(value.c_str(), nullptr);
       if (toType == 'N' || toType == 'F') {
         // A blank source number stays blank rather than becoming 0.
-        if (c.kind == Kind::kNumber && run.values[m.column].find_first_not_of(' ') == std::string::npos) continue;
+        if (c.kind == Kind::kNumber && value.find_first_not_of(' ') == std::string::npos) continue;
       }
-      std::string& value = run.values[m.column];
       if (toType == 'C' && run.converter.utf8()) {
         // A text cut to the field's width ends before a character, not inside one.
         size_t width = size_t(FieldWidth(*target, m.field));

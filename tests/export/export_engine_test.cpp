@@ -183,6 +183,18 @@ TEST(ExportHtml, TextToHtmlLinksAndEscapes) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TextToHtml(c.text), c.html) << c.text;
+  // The quick way for plain texts gives what the two passes give, for every kind of text.
+  for (const char* text : {"IVAN IVANOV", "a b", " a", "a  b", "a ", "x", "wwwx", "x www.y.z", "x ftp://h",
+                           "http://x", "a\tb", "a@b.c", "a&b", "5 < 6", "", "x www.", "ftp.a.b c"}) {
+    std::string out = "<";
+    AppendTextAsHtml(out, text);
+    EXPECT_EQ(out, "<" + TextToHtml(text)) << text;
+  }
+  for (const Case& c : cases) {
+    std::string out;
+    AppendTextAsHtml(out, c.text);
+    EXPECT_EQ(out, c.html) << c.text;
+  }
 }
 
 }  // namespace
