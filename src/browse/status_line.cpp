@@ -46,7 +46,6 @@ void DrawTitle() {
 }
 
 void DrawCounters() {
-  const ViewState& view = View();
   OpenTable* table = CurrentTable();
   if (!table) return;
   const int32_t count = VisibleCount(*table);
