@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
+#include "console/screen.h"
 #include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
@@ -39,6 +40,13 @@ bool CanOpenForReading(const std::string& path) {
   return file.valid();
 }
 
+// Without a terminal nothing can be shown or typed: the program says so instead of writing
+// escape sequences into a file or a pipe.
+int NoTerminal() {
+  std::fputs("ZELT needs a terminal on standard input and output\n", stderr);
+  return 1;
+}
+
 }  // namespace
 
 std::string CannotOpenMessage(const std::string& name) {
@@ -56,6 +64,7 @@ int ZeltMain(int argc, char** argv) {
   SelectScreenCodePage(app.options.screenCodePage);
   std::optional<std::string> name;
   if (argc < 2) {
+    if (!ScreenAvailable()) return NoTerminal();
     name = ChooseTableInDialog();
     if (!name) return 0;
   } else if (IsUsageRequest(argv[1])) {
@@ -69,6 +78,7 @@ int ZeltMain(int argc, char** argv) {
 
   if (app.createSwitch && (!name || !CanOpenForReading(*name))) {
     std::string created = name.value_or("");
+    if (!ScreenAvailable()) return NoTerminal();
     if (!CreateTableInEditor(created)) return 0;
     if (!name) name = created;
   }
@@ -77,6 +87,9 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
+  // A table that cannot be read still gets the text message; one that can is shown on the
+  // screen, which needs a terminal (checked before the table joins the recent files).
+  if (!ScreenAvailable() && CanOpenForReading(*name)) return NoTerminal();
   int slot = OpenTableSlot(*name);
   if (slot < 0) {
     std::fputs(CannotOpenMessage(*name).c_str(), stdout);
