@@ -19,5 +19,7 @@ struct AppState : ViewState {
 };
 
 AppState& App();
+// True when nothing may be written in this run: "/ro" or the ReadOnly option.
+bool ReadOnlyRun();
 
 }  // namespace zelt

@@ -8,6 +8,7 @@
 #include "browse/scroll_bars.h"
 #include "browse/view_state.h"
 #include "console/screen.h"
+#include "console/screen_text.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -40,7 +41,7 @@ void DrawTitle() {
     name = table->tableAlias;
   } else {
     size_t slash = table->tablePath.rfind('/');
-    name = slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1);
+    name = PathToScreen(slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1));
   }
   PutTextN(length, 0, name.c_str(), Console().colors.Status1, kNameLength);
 }
