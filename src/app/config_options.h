@@ -30,6 +30,7 @@ struct ConfigOptions {
   int dontKeepPos = 0;
   std::string helpFile;   // empty: the built-in help path
   int screenCodePage = 866;  // DOS code page of the screen's glyphs (read only; not written back)
+  int escapeDelay = 100;     // ms a lone ESC waits for the rest of a key sequence (read only)
 
   // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.
   std::string toAnsi;

@@ -80,7 +80,7 @@ void GuessHeaderAnsi(const OpenTable& table) {
   App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
 }
 
-int OpenTableSlot(const std::string& path) {
+int OpenTableSlot(const std::string& path, OpenError* error) {
   AppState& app = App();
   if (app.lastSlot > kMaxSlots - 2) return -2;
   std::string canonical = CanonicalPath(path);  // one file, one slot, whatever the spelling
@@ -89,7 +89,7 @@ int OpenTableSlot(const std::string& path) {
   }
   // The file dialog changes the current directory: the table's path, and the memo, alias
   // and backup paths made from it, must not depend on it.
-  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path));
+  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path), app.readOnlySwitch != 0, error);
   if (!table) return -3;
   table->canonicalPath = canonical;
   const ConfigOptions& options = App().options;
@@ -193,6 +193,7 @@ void OpenTableByName(const std::string& path) {
     table.formView = app.options.startMode;
     ApplyOptions(slot);
     AskHeaderCorrection(table, 0);
+    TellIfOnlyReadable(table);
   }
 }
 

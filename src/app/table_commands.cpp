@@ -96,7 +96,10 @@ void DropOrder(OpenTable& table) {
   App().redrawFlags |= kRedrawRows;
 }
 
-void BackupNow(OpenTable& table) { MakeBackup(table, true); }
+// A read-only run creates no file, a backup copy included.
+void BackupNow(OpenTable& table) {
+  if (!ReadOnlyRun()) MakeBackup(table, true);
+}
 
 void ToggleLockCommand(OpenTable& table) {
   int result = ToggleLock(table);

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "expr/expression_hooks.h"
 #include "table/file_io.h"
@@ -53,38 +54,57 @@ int ZeltMain(int argc, char** argv) {
   InstallDialogServices();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
-  std::optional<std::string> name;
+  SetEscapeDelay(app.options.escapeDelay);
+  std::vector<std::string> names;
   if (argc < 2) {
-    name = ChooseTableAtStart();
-    if (!name) return 0;  // the dialog was left: the screen is back
+    std::optional<std::string> chosen = ChooseTableAtStart();
+    if (!chosen) return 0;  // the dialog was left: the screen is back
+    names.push_back(*chosen);
   } else if (IsUsageRequest(argv[1])) {
     std::fputs(UsageText(), stdout);
     return 0;
   } else {
     CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderInBatch);
-    if (parsed.batchFinished) return 0;
-    name = parsed.tableName;
+    if (!parsed.unknownSwitch.empty()) {
+      std::fprintf(stderr, "zelt: unknown switch '%s' (a name that begins with - or / goes after --)\n",
+                   parsed.unknownSwitch.c_str());
+      std::fputs(UsageText(), stderr);
+      return kExitUsage;
+    }
+    if (parsed.batchFinished) return parsed.exitCode;
+    names = parsed.tableNames;
   }
 
-  if (app.createSwitch && (!name || !CanOpenForReading(*name))) {
-    std::string created = name.value_or("");
+  if (app.createSwitch && (names.empty() || !CanOpenForReading(names.front()))) {
+    std::string created = names.empty() ? "" : names.front();
     if (!CreateTableInEditor(created)) return 0;
-    if (!name) name = created;
+    if (names.empty()) names.push_back(created);
   }
-  if (!name) {
+  if (names.empty()) {
     std::fputs("Filename required...\n", stdout);
     return 0;
   }
 
-  int slot = OpenTableSlot(*name);
-  if (slot < 0) {
+  // Each table into its own slot, as far as the slots go; the first that opens is current.
+  int first = -1;
+  for (const std::string& name : names) {
+    OpenError error;
+    int slot = OpenTableSlot(name, &error);
+    if (slot >= 0) {
+      if (first < 0) first = slot;
+      continue;
+    }
     // After the file dialog the screen is the program's: the message goes to the terminal
     // the user gets back.
     if (!Console().userScreen.empty()) RestoreStartScreen();
-    std::fputs(CannotOpenMessage(*name).c_str(), stdout);
-    return 0;
+    std::fputs(CannotOpenMessage(name).c_str(), stdout);
+    std::fflush(stdout);
+    std::string reason = slot == -2 ? "every table slot is in use" : OpenErrorText(error);
+    std::fprintf(stderr, "zelt: %s: %s\n", name.c_str(), reason.c_str());
   }
-  app.currentSlot = slot;
+  // A run that opened nothing failed, and says so in its exit code.
+  if (first < 0) return kExitTableFailed;
+  app.currentSlot = first;
   // From here on the screen belongs to the program.
   return RunBrowseSession();
 }

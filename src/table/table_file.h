@@ -17,7 +17,25 @@ bool IsAcceptedVersion(uint8_t version);
 bool IsAcceptedType(uint8_t type);
 
 // With `readOnly` the table (and its memo file, when read) is opened for reading only.
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false);
+// Why a table did not open.
+enum class OpenFailure {
+  kNone,
+  kSystem,              // the file cannot be opened at all: systemError says why
+  kNotRegularFile,      // a device, a pipe, a socket
+  kCutShort,            // the file ends inside its header
+  kNotATable,           // the header describes no table this program reads
+  kUnsupportedVersion,  // a dBase 7 table (48-byte field entries)
+};
+struct OpenError {
+  OpenFailure failure = OpenFailure::kNone;
+  int systemError = 0;  // errno, for kSystem
+};
+// The reason for the user, e.g. "No such file or directory" or "not a dBase table".
+std::string OpenErrorText(const OpenError& error);
+
+// Opens read-write (falling back to read-only) or, with readOnly, read-only. On failure
+// gives none and, when `error` is given, the reason.
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false, OpenError* error = nullptr);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
 
 int FieldIndexByName(const OpenTable& table, const std::string& name);

@@ -59,7 +59,8 @@ TEST_F(ExportTest, DeletedAndBlankRecordsNeedTheirOptions) {
   EXPECT_EQ(Export(kExportText), "    1| |ANN       |  7 \r\n    2| |BOB       | 42 \r\n    4|*|DAN       |  1 \r\n");
   settings_.copyBlank = 1;
   settings_.markDeleted = settings_.recordNumbers = 0;
-  EXPECT_EQ(Export(kExportText), "ANN       |  7 \r\nBOB       | 42 \r\n          |  0 \r\nDAN       |  1 \r\n");
+  // The blank record's number was never stored: it is written blank, as it shows.
+  EXPECT_EQ(Export(kExportText), "ANN       |  7 \r\nBOB       | 42 \r\n          |    \r\nDAN       |  1 \r\n");
 }
 
 TEST_F(ExportTest, RecordRangesFollowTheListAndTheCurrentRow) {
