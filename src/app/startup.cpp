@@ -15,11 +15,15 @@
 
 namespace zelt {
 
-int RunBrowseSession() {
-  AppState& app = App();
+void TakeOverScreen() {
   if (Console().userScreen.empty()) MeasureScreen();
   StandardIdleRoutine() = StandardIdle;
   InstallKeyBarRedraw();
+}
+
+int RunBrowseSession() {
+  AppState& app = App();
+  TakeOverScreen();
   OpenTable* table = CurrentTable();
   if (!table) {
     RestoreStartScreen();

@@ -12,11 +12,13 @@
 #include "app/command_line.h"
 #include "app/export_cli.h"
 #include "app/config.h"
+#include "app/file_commands.h"
 #include "app/slots.h"
 #include "app/startup.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
@@ -25,10 +27,6 @@
 namespace zelt {
 
 namespace {
-
-// Without arguments the table is picked in the file dialog. The text-mode build has no
-// dialog yet, so starting without arguments ends as leaving the dialog does: code 0.
-std::optional<std::string> ChooseTableInDialog() { return std::nullopt; }
 
 // "/cr" with a name that cannot be read runs the structure editor in create mode; without
 // the editor that is a cancel, which ends the program with code 0.
@@ -53,13 +51,14 @@ int ZeltMain(int argc, char** argv) {
   InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
+  InstallDialogServices();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   SelectScreenCodePage(app.options.screenCodePage);
   SetEscapeDelay(app.options.escapeDelay);
   std::vector<std::string> names;
   if (argc < 2) {
-    std::optional<std::string> chosen = ChooseTableInDialog();
-    if (!chosen) return 0;
+    std::optional<std::string> chosen = ChooseTableAtStart();
+    if (!chosen) return 0;  // the dialog was left: the screen is back
     names.push_back(*chosen);
   } else if (IsUsageRequest(argv[1])) {
     std::fputs(UsageText(), stdout);
@@ -95,6 +94,9 @@ int ZeltMain(int argc, char** argv) {
       if (first < 0) first = slot;
       continue;
     }
+    // After the file dialog the screen is the program's: the message goes to the terminal
+    // the user gets back.
+    if (!Console().userScreen.empty()) RestoreStartScreen();
     std::fputs(CannotOpenMessage(name).c_str(), stdout);
     std::fflush(stdout);
     std::string reason = slot == -2 ? "every table slot is in use" : OpenErrorText(error);

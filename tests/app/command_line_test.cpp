@@ -15,6 +15,7 @@
 #include "support/table_bytes.h"
 #include "support/screen_helpers.h"
 #include "support/temp_dir.h"
+#include "ui/dialog.h"
 
 namespace zelt {
 namespace {
@@ -287,6 +288,7 @@ RunResult RunZelt(std::vector<std::string> args, std::vector<KeyCode> keys = {0x
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   run.code = ZeltMain(int(argv.size()), argv.data());
+  DialogHooks() = DialogServices();  // installed by start-up over this run's directories
   std::fflush(stdout);
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
