@@ -3,9 +3,13 @@
 // table-file export also reports "x_cp"), GDAL's ogr2ogr writing CSV, pgdbf writing SQL,
 // python3-dbfread reading every record. The CSV export of a reversed and of a sorted view
 // shows the records are still read in blocks when the view reorders them.
-// The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes its size.
+// Besides the wall time, "cpu_ms" gives the processor time per run (this process for the
+// exports, the child for the peers): on a machine shared with other work it is the fairer
+// comparison. The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes
+// its size.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +30,14 @@ using namespace zelt;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time (user and system) of this process, or of its finished children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 struct BenchFiles {
   std::string dir, source;
@@ -68,10 +80,12 @@ void CommandLineExport(benchmark::State& state) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  double exported = 0, copied = 0;
+  double exported = 0, copied = 0, cpu = 0;
   for (auto _ : state) {
     auto start = Clock::now();
+    double cpuStart = CpuSeconds(RUSAGE_SELF);
     if (RunCommandLineExport(int(args.size()), argv.data()) != kExitDone) state.SkipWithError("export failed");
+    cpu += CpuSeconds(RUSAGE_SELF) - cpuStart;
     double s = Seconds(start);
     state.SetIterationTime(s);
     exported += s;
@@ -84,6 +98,7 @@ void CommandLineExport(benchmark::State& state) {
   }
   state.SetLabel(format);
   state.counters["records"] = Files().records;
+  state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
   if (copied > 0) state.counters["x_cp"] = exported / copied;
 }
 BENCHMARK(CommandLineExport)->DenseRange(0, 7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -99,11 +114,15 @@ void ReorderedViewExport(benchmark::State& state) {
   s.existingFileMode = 1;
   s.valueTrim = 3;
   s.fileName = Files().dir + "/view.csv";
+  double cpu = 0;
   for (auto _ : state) {
     auto start = Clock::now();
+    double cpuStart = CpuSeconds(RUSAGE_SELF);
     if (RunExport(*table, s) != ExportResult::kDone) state.SkipWithError("export failed");
+    cpu += CpuSeconds(RUSAGE_SELF) - cpuStart;
     state.SetIterationTime(Seconds(start));
   }
+  state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
   state.SetLabel(state.range(0) == 0 ? "reverse" : "sorted by NAME");
 }
 BENCHMARK(ReorderedViewExport)->DenseRange(0, 1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -123,16 +142,20 @@ void PeerTool(benchmark::State& state) {
   const Peer& peer = kPeers[state.range(0)];
   std::vector<char> command(4096);
   std::snprintf(command.data(), command.size(), peer.command, Files().source.c_str(), Files().dir.c_str());
+  double cpu = 0;
   for (auto _ : state) {
     double s = 0;
+    double cpuStart = CpuSeconds(RUSAGE_CHILDREN);
     if (!TimeCommand(state, command.data(), s)) break;
+    cpu += CpuSeconds(RUSAGE_CHILDREN) - cpuStart;
     state.SetIterationTime(s);
     std::system(("rm -rf '" + Files().dir + "'/peer.*").c_str());
   }
   state.SetLabel(peer.label);
+  state.counters["cpu_ms"] = cpu * 1000 / double(state.iterations());
 }
-BENCHMARK(PeerTool)->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PeerTool)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerTool)->Arg(0)->Arg(2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerTool)->Arg(1)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

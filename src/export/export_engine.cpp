@@ -53,6 +53,7 @@ class Utf8Table {
     for (int b = 0; b < 256; ++b) {
       if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
         entries_[size_t(b)] = b < 0x80 ? std::string(1, char(b)) : std::string("\xEF\xBF\xBD");
+        defined_[size_t(b)] = b < 0x80;
         continue;
       }
       char in = char(b);
@@ -62,7 +63,7 @@ class Utf8Table {
       size_t inLeft = 1, outLeft = sizeof out;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) entries_[size_t(b)] = "\xEF\xBF\xBD";
-      else entries_[size_t(b)] = std::string(out, size_t(outp - out));
+      else entries_[size_t(b)] = std::string(out, size_t(outp - out)), defined_[size_t(b)] = true;
     }
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
@@ -74,9 +75,12 @@ class Utf8Table {
     for (; k < text.size(); ++k) out += entries_[uint8_t(text[k])];
     text.swap(out);
   }
+  // Whether the page gives the byte a character (windows-1251 has none for 0x98).
+  bool Defined(uint8_t byte) const { return defined_[byte]; }
 
  private:
   std::array<std::string, 256> entries_;
+  std::array<bool, 256> defined_{};
 };
 
 const Utf8Table& Utf8TableFor(const char* page) {
@@ -92,7 +96,9 @@ const Utf8Table& Utf8TableFor(const char* page) {
 class TextConverter {
  public:
   TextConverter(const OpenTable& table, int page)
-      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {}
+      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {
+    declared_ = utf8_ ? nullptr : &Utf8TableFor(EncodingName());
+  }
   bool changes() const {
     return (page_ == kPageAnsi && !table_.ansiText) || (page_ == kPageOem && table_.ansiText) || page_ == kPageUtf8;
   }
@@ -109,6 +115,17 @@ class TextConverter {
     if (!changes()) return false;
     for (char c : text)
       if (uint8_t(c) >= 0x80) return true;
+    return false;
+  }
+  // Removes the bytes the page of the written text has no character for: an XML parser
+  // refuses the whole document at the first one. UTF-8 output has none.
+  void DropUndefined(std::string& text) const {
+    if (declared_) std::erase_if(text, [&](char c) { return !declared_->Defined(uint8_t(c)); });
+  }
+  bool HasUndefined(std::string_view text) const {
+    if (declared_)
+      for (char c : text)
+        if (!declared_->Defined(uint8_t(c))) return true;
     return false;
   }
   // The encoding name an XML declaration gives for the written text.
@@ -132,6 +149,7 @@ class TextConverter {
   const OpenTable& table_;
   int page_;
   const Utf8Table* utf8_;
+  const Utf8Table* declared_;  // the page an XML declaration names, unless UTF-8
 };
 
 // ---------------------------------------------------------------------------------------
@@ -176,7 +194,9 @@ class ViewReader {
       off_t at = RecordPosition(table_, rows[start + k]);
       if (at >= 0) wanted.push_back({at, k});
     }
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.at < b.at; });
+    auto byPosition = [](const Wanted& a, const Wanted& b) { return a.at < b.at; };
+    if (!std::is_sorted(wanted.begin(), wanted.end(), byPosition))  // the natural order is
+      std::sort(wanted.begin(), wanted.end(), byPosition);
     data_.resize(std::max<size_t>(1, wanted.size()) * length_);
     size_t stored = 0;
     std::vector<uint8_t> piece;
@@ -284,6 +304,7 @@ struct Run {
   std::vector<std::string_view> values;
   std::vector<std::string> storage;
   std::string scratch;
+  bool xml = false;  // values drop the bytes the declared encoding lacks
   int64_t written = 0;
   bool memoFailed = false;
 
@@ -303,6 +324,7 @@ struct Run {
     }
     values.resize(columns.size());
     storage.resize(columns.size());
+    xml = settings.format == kExportXml;
   }
 
   std::string Title(const Column& c) const {
@@ -322,6 +344,8 @@ struct Run {
       std::optional<std::string> memo = ReadMemo(table, c.field);
       own = memo ? std::move(*memo) : std::string();
       value = own;
+    } else if (c.kind == Kind::kDate && IsoDates() && IsoDateFromDigits(c, own)) {
+      value = own;
     } else if ((c.kind == Kind::kDate || c.kind == Kind::kDateTime) && IsoDates()) {
       DateParts p = DecodeDate(table, c.field);
       own.clear();
@@ -339,6 +363,8 @@ struct Run {
       value = own;
     } else if (c.kind == Kind::kNumber && s.format != kExportText && HoldsNoNumber(c.field)) {
       value = {};  // no number at all, not 0: SQL writes NULL, CSV an empty value
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && PlainNumber(c, value)) {
+      // The field's own digits, which is what its display text shows.
     } else {
       std::string_view text = DisplayText(c);
       int trim = s.format == kExportText ? s.txtTrim : s.valueTrim;
@@ -348,7 +374,8 @@ struct Run {
       if (trim & 2)
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
       // The text buffer serves the next column too; the record's own bytes stay put.
-      if (InRecord(text) && !(c.converted && converter.ChangesAny(text))) {
+      if (InRecord(text) && !(c.converted && converter.ChangesAny(text)) &&
+          !(c.converted && xml && converter.HasUndefined(text))) {
         value = text;
         return;
       }
@@ -357,8 +384,57 @@ struct Run {
     }
     if (c.converted && !own.empty()) {
       converter.Convert(own);
+      if (xml) converter.DropUndefined(own);
       value = own;
     }
+  }
+
+  // The bytes of a number field when its display text, trimmed, is exactly them: a sign,
+  // digits without a needless leading zero, and as many decimals as the field shows, with
+  // at most 15 digits (FormatFixedFromText gives the same then). Anything else goes the
+  // way of the display text.
+  bool PlainNumber(const Column& c, std::string_view& out) const {
+    if (c.field >= table.fieldCount || (c.type != 'N' && c.type != 'F')) return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.Offset() + d.width > table.recordBuffer.size()) return false;
+    std::string_view text(reinterpret_cast<const char*>(table.recordBuffer.data()) + d.Offset(), d.width);
+    text = WithoutTrailingBlanks(text);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    size_t whole = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    size_t wholeDigits = k - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+    if (d.decimals > 0) {
+      if (k >= text.size() || text[k] != '.' || d.width - d.decimals == 1) return false;
+      size_t fraction = ++k;
+      while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+      if (k - fraction != d.decimals) return false;
+    }
+    size_t significant = (text[whole] == '0' ? 0 : wholeDigits) + d.decimals;
+    if (k != text.size() || significant > 15) return false;
+    out = text;
+    return true;
+  }
+
+  // "YYYY-MM-DD" straight from a date field's eight digits when they make a valid date.
+  bool IsoDateFromDigits(const Column& c, std::string& out) const {
+    if (c.field >= table.fieldCount || c.type != 'D') return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.width != 8 || d.Offset() + 8 > table.recordBuffer.size()) return false;
+    const uint8_t* b = table.recordBuffer.data() + d.Offset();
+    for (int k = 0; k < 8; ++k)
+      if (b[k] < '0' || b[k] > '9') return false;
+    auto number = [&](int at, int digits) {
+      int n = 0;
+      for (int k = 0; k < digits; ++k) n = n * 10 + (b[at + k] - '0');
+      return n;
+    };
+    if (!IsValidDateTime(number(0, 4), number(4, 2), number(6, 2), 0, 0, 0)) return false;
+    const char text[10] = {char(b[0]), char(b[1]), char(b[2]), char(b[3]), '-', char(b[4]),
+                           char(b[5]), '-', char(b[6]), char(b[7])};
+    out.assign(text, 10);
+    return true;
   }
 
   bool InRecord(std::string_view text) const {
@@ -439,18 +515,28 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-// The bytes that make a CSV value need quotes (RFC 4180).
-constexpr std::array<bool, 256> kCsvSpecial = [] {
-  std::array<bool, 256> special{};
-  special[size_t(',')] = special[size_t('"')] = special[size_t('\r')] = special[size_t('\n')] = true;
-  return special;
-}();
+// Whether a value holds one of the bytes that make a CSV value need quotes (RFC 4180):
+// "," '"' CR LF. Eight bytes at a time: a byte equal to c leaves a zero byte in x ^ c.
+bool NeedsCsvQuotes(std::string_view value) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto holds = [](uint64_t x, uint8_t c) {
+    uint64_t y = x ^ (kOnes * c);
+    return (y - kOnes) & ~y & kHighs;
+  };
+  size_t k = 0;
+  for (; k + 8 <= value.size(); k += 8) {
+    uint64_t x;
+    std::memcpy(&x, value.data() + k, 8);
+    if (holds(x, ',') | holds(x, '"') | holds(x, '\r') | holds(x, '\n')) return true;
+  }
+  for (; k < value.size(); ++k)
+    if (value[k] == ',' || value[k] == '"' || value[k] == '\r' || value[k] == '\n') return true;
+  return false;
+}
 
 void CsvValue(std::string& out, std::string_view value) {
-  bool plain = true;
-  for (char c : value) plain &= !kCsvSpecial[uint8_t(c)];
-  if (plain) out += value;
-  else QuoteInto(out, value, '"');
+  if (NeedsCsvQuotes(value)) QuoteInto(out, value, '"');
+  else out += value;
 }
 
 void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
@@ -729,7 +815,10 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
         case kExportSql: WriteSqlRow(out, table, field, last, s.sql2000 != 0, true); break;
         case kExportHtml: WriteHtmlRow(out, table, field); break;
         case kExportXml:
-          WriteXmlRow(out, table, field, [&](std::string& text) { run.converter.Convert(text); });
+          WriteXmlRow(out, table, field, [&](std::string& text) {
+            run.converter.Convert(text);
+            run.converter.DropUndefined(text);
+          });
           break;
       }
     }

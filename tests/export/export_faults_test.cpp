@@ -13,6 +13,9 @@
 #include "expr/small_table.h"
 #include "support/table_bytes.h"
 #include "support/temp_dir.h"
+#include "table/date_calendar.h"
+#include "table/field_value.h"
+#include "table/records.h"
 #include "table/table_file.h"
 
 namespace zelt {
@@ -89,7 +92,18 @@ TEST(ExportFaults, XmlAndHtmlEscapePathsTitlesAndValues) {
   EXPECT_NE(xml.find("<Alias>&lt;N&amp;\"&gt;</Alias>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<NAME>x&lt;&amp;&gt;\"y</NAME>"), std::string::npos) << xml;  // the control byte is gone
 
+  // A byte the declared page has no character for would stop a parser: it goes too.
+  table->ansiText = 1;
+  test::WriteFileBytes(dir.File("out"), {});
+  std::memcpy(table->aliases[0].data(), "a\x98\xe0", 4);
+  ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
+  xml = ReadText(s.fileName);
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", 0), 0u) << xml;
+  EXPECT_NE(xml.find("<Alias>a\xe0</Alias>"), std::string::npos) << xml;
+  table->ansiText = 0;
+
   s.format = kExportHtml;
+  std::strcpy(table->aliases[0].data(), "<N&\">");
   ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
   std::string html = ReadText(s.fileName);
   EXPECT_NE(html.find("<p align=center>" + dir.path() + "/a--b&amp;c&lt;d&gt;/t-.dbf</p>"), std::string::npos);
@@ -134,6 +148,51 @@ TEST(ExportFaults, Utf8AndXmlEncodingFollowTheTablesCodePageMark) {
     ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
     EXPECT_EQ(ReadText(s.fileName).rfind(std::string("<?xml version=\"1.0\" encoding=\"") + c.asIs + "\"?>", 0), 0u);
   }
+}
+
+TEST(ExportFaults, NumbersAndDatesAreWhatTheViewShowsTrimmed) {
+  // Number and date texts of every shape: each CSV value must be the display text without
+  // its blanks (dates in ISO form), or nothing where the field holds no number or date.
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"   12.50", "20200229"}, {"  -12.50", "19991231"}, {"    0.50", "20210229"}, {"   -0.50", "2020022x"},
+      {"   12.5 ", "        "}, {"  012.50", "00000101"}, {"     -0 ", "99991231"}, {"  1e3   ", "2020 229"},
+      {"12345.67", "20201301"}, {"   .50  ", "20200230"}, {"  +1.00 ", "20200101"}, {"-       ", "20200101"},
+  };
+  test::TempDir dir;
+  test::TableSpec layout;
+  layout.fields = {{"N", 'N', 8, 2}, {"D", 'D', 8}, {"W", 'N', 3, 2}};
+  for (const auto& [number, date] : rows) layout.records.push_back(test::Record({number, date, number.substr(5)}, {8, 8, 3}));
+  auto table = OpenTable(dir.File("t.dbf"), layout);
+  ASSERT_TRUE(table);
+  ExportSettings s;
+  s.format = kExportCsv;
+  s.isoDates = 1;
+  s.valueTrim = 3;
+  s.copyBlank = 1;
+  s.fileName = dir.File("out.csv");
+  ASSERT_EQ(RunExport(*table, s), ExportResult::kDone);
+  std::string want = "N,D,W\r\n";
+  auto trimmed = [](std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    ASSERT_TRUE(ReadRecord(*table, int32_t(r)));
+    for (int f : {0, 1, 2}) {
+      std::string shown = trimmed(FieldText(*table, f));
+      const FieldDescriptor& d = table->fields[size_t(f)];
+      std::string raw(reinterpret_cast<const char*>(table->recordBuffer.data()) + d.Offset(), d.width);
+      if (f != 1 && raw.find_first_of("0123456789") == std::string::npos) shown.clear();
+      if (f == 1) {
+        DateParts p = DecodeDate(*table, 1);
+        char iso[16] = "";
+        if (IsValidDateTime(p.year, p.month, p.day, 0, 0, 0)) std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", p.year, p.month, p.day);
+        shown = iso;
+      }
+      want += shown + (f < 2 ? "," : "\r\n");
+    }
+  }
+  EXPECT_EQ(ReadText(s.fileName), want);
 }
 
 class TableExportTest : public ::testing::Test {
