@@ -2,6 +2,7 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/export_dialog.h"
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
@@ -55,6 +56,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x52, MarkAndMoveOn},        // Ins
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x66, ExportCommand},        // Ctrl+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End
