@@ -231,5 +231,26 @@ TEST_F(ExportDialog, QuickExportUsesFixedSettingsAndLeavesTheRememberedOnes) {
   EXPECT_FALSE(std::ifstream(home_.File("zelt.ini")).good());
 }
 
+TEST_F(ExportDialog, SaveAsEntriesExportInTheirFormats) {
+  OpenTable& t = Three();
+  // Entry, hot key, the extension the prompt starts with.
+  const std::pair<char, const char*> entries[] = {{'T', ".txt"}, {'P', ".prg"}, {'S', ".sql"}, {'H', ".htm"},
+                                                  {'D', ".dbf"}, {'X', ".xml"}, {'V', ".csv"}};
+  for (const auto& [hot, extension] : entries) {
+    SCOPED_TRACE(extension);
+    const std::string out = dir_.File(std::string("saved") + hot);
+    backend().PushKey(KeyCode(uint8_t(hot)));
+    Type(out);
+    backend().PushKey(kEnter);
+    if (hot != 'D') backend().PushKey(kEsc);  // the editor; a table opens in a new slot
+    const int chosen = PickList(SaveAsMenu(), 0);
+    ASSERT_GE(chosen, 0);
+    ChosenHandler()(t);
+    EXPECT_EQ(ScriptLeft(), 0u);
+    EXPECT_TRUE(std::ifstream(out + extension).good());
+  }
+  EXPECT_EQ(App().lastSlot, 1);
+}
+
 }  // namespace
 }  // namespace zelt
