@@ -1,8 +1,6 @@
 // The Export dialog and the shared run of an interactive export.
 #include "app/export_dialog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "app/app_state.h"
@@ -10,6 +8,7 @@
 #include "app/export_settings.h"
 #include "app/slots.h"
 #include "console/screen_text.h"
+#include "table/file_io.h"
 #include "table/record_list.h"
 #include "table/records.h"
 #include "ui/edit_text_file.h"
@@ -59,11 +58,6 @@ const char* const kFormatEntries[] = {
 };
 int FormatOfEntry(int entry) { return entry == 7 ? kExportCsv : entry; }
 int EntryOfFormat(int format) { return format == kExportCsv ? 7 : (format >= 0 && format < 7 ? format : 0); }
-
-bool FileExists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 const char* FailureText(ExportResult result) {
   switch (result) {
@@ -173,12 +167,7 @@ bool ExportAndShow(OpenTable& table, ExportSettings settings, bool showResult) {
   if (settings.existingFileMode == 1 && FileExists(settings.fileName) &&
       MessageBox("Do you wish to overwrite the existing file?", "Attention", "OK\nCancel", 0, kOverwriteHelp) != 0)
     return false;
-  settings.isOpenTable = [](const std::string& canonical) {
-    const AppState& app = App();
-    for (int i = 0; i <= app.lastSlot; ++i)
-      if (app.slots[size_t(i)] && app.slots[size_t(i)]->canonicalPath == canonical) return true;
-    return false;
-  };
+  settings.isOpenTable = IsOpenTablePath;
   ProgressStart(settings.recordRange == 0 ? VisibleCount(table) : 0);
   settings.onRow = [] { ProgressTick(); };
   const ExportResult result = RunExport(table, settings);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "app/export_dialog.h"
 #include "app/main_loop.h"
@@ -20,12 +19,7 @@ namespace {
 constexpr KeyCode kCtrlF9 = 0x6600, kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09, kSpace = 0x3920,
                   kShiftTab = 0x0F00;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFileText;
 
 class ExportDialog : public test::ViewTest {
  protected:
@@ -64,10 +58,10 @@ TEST_F(ExportDialog, OkWritesTheExportAndRemembersTheSettings) {
   HandleKey(kCtrlF9);
   EXPECT_EQ(ScriptLeft(), 0u);
   // The default extension is added; the title line and the records, padded, CR LF.
-  EXPECT_EQ(ReadFile(out + ".txt"),
+  EXPECT_EQ(ReadFileText(out + ".txt"),
             "NAME      |AGE \r\nANN       | 31 \r\nBOB       | 42 \r\nCY        |  7 \r\n");
   EXPECT_EQ(App().options.exportFilename, out + ".txt");
-  const std::string ini = ReadFile(home_.File("zelt.ini"));
+  const std::string ini = ReadFileText(home_.File("zelt.ini"));
   EXPECT_NE(ini.find("[Export]"), std::string::npos);
   EXPECT_NE(ini.find("Filename=" + out + ".txt"), std::string::npos);
 }
@@ -145,7 +139,7 @@ TEST_F(ExportDialog, SelectedRecordsAreExportedInOrder) {
   App().options.exportType = kExportCsv;
   ExportAs(out);
   HandleKey(kCtrlF9);
-  EXPECT_EQ(ReadFile(out), "NAME,AGE\r\nANN,31\r\nCY,7\r\n");
+  EXPECT_EQ(ReadFileText(out), "NAME,AGE\r\nANN,31\r\nCY,7\r\n");
   EXPECT_EQ(App().options.exportRecords, 2);
 }
 
@@ -157,7 +151,7 @@ TEST_F(ExportDialog, TheUtf8ChoiceConvertsText) {
   const std::string out = dir_.File("u.csv");
   ExportAs(out);
   HandleKey(kCtrlF9);
-  EXPECT_EQ(ReadFile(out), "NAME\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\n");
+  EXPECT_EQ(ReadFileText(out), "NAME\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\n");
 }
 
 TEST_F(ExportDialog, OverwriteAsksAndCancelKeepsTheFile) {
@@ -168,10 +162,10 @@ TEST_F(ExportDialog, OverwriteAsksAndCancelKeepsTheFile) {
   ExportAs(out, {kEnter, kEsc});  // OK, then Esc on the question
   HandleKey(kCtrlF9);
   EXPECT_EQ(ScriptLeft(), 0u);
-  EXPECT_EQ(ReadFile(out), "old");
+  EXPECT_EQ(ReadFileText(out), "old");
   ExportAs(out, {kEnter, kEnter});  // OK, then OK on the question
   HandleKey(kCtrlF9);
-  EXPECT_EQ(ReadFile(out).substr(0, 4), "NAME");
+  EXPECT_EQ(ReadFileText(out).substr(0, 4), "NAME");
 }
 
 TEST_F(ExportDialog, AFailureIsReportedAndNothingIsShownAfterIt) {
@@ -179,7 +173,7 @@ TEST_F(ExportDialog, AFailureIsReportedAndNothingIsShownAfterIt) {
   App().options.exportShowFile = 1;
   App().options.exportOverwrite = 1;
   App().options.exportType = kExportTable;
-  const std::string before = ReadFile(t.tablePath);
+  const std::string before = ReadFileText(t.tablePath);
   test::KeyScreens screens;
   // OK, the overwrite question, then the message: one Enter each, and no key for a viewer.
   ExportAs(t.tablePath, {kEnter, kEnter, kEnter});
@@ -190,7 +184,7 @@ TEST_F(ExportDialog, AFailureIsReportedAndNothingIsShownAfterIt) {
     for (int y = 0; y < 25; ++y)
       shown = shown || screens[i].Text(y, 0, 80).find("The file is an open table") != std::string::npos;
   EXPECT_TRUE(shown);
-  EXPECT_EQ(ReadFile(t.tablePath), before);
+  EXPECT_EQ(ReadFileText(t.tablePath), before);
   EXPECT_EQ(App().lastSlot, 0);
 }
 
@@ -225,7 +219,7 @@ TEST_F(ExportDialog, QuickExportUsesFixedSettingsAndLeavesTheRememberedOnes) {
   backend().PushKeys({kEnter, kEsc});
   QuickExport(t, kExportCsv);
   EXPECT_EQ(ScriptLeft(), 0u);
-  EXPECT_EQ(ReadFile(out + ".csv"), "NAME,AGE\r\nANN,31\r\nBOB,42\r\nCY,7\r\n");
+  EXPECT_EQ(ReadFileText(out + ".csv"), "NAME,AGE\r\nANN,31\r\nBOB,42\r\nCY,7\r\n");
   EXPECT_EQ(App().options.exportType, kExportText);
   EXPECT_EQ(App().options.exportFilename, "remembered.txt");
   EXPECT_FALSE(std::ifstream(home_.File("zelt.ini")).good());
