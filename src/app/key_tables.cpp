@@ -6,6 +6,7 @@
 #include "app/field_info.h"
 #include "app/file_commands.h"
 #include "app/main_loop.h"
+#include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
@@ -33,6 +34,7 @@ void ChooseTableKey(OpenTable&) { ChooseTable(); }
 constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
     {0x0F09, TabKey},            // Tab
+    {0x1011, QueryCommand},      // Ctrl+Q
     {0x1312, RefreshTable},      // Ctrl+R
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B

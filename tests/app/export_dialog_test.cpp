@@ -41,9 +41,8 @@ class ExportDialog : public test::ViewTest {
   void Type(const std::string& text) {
     for (char c : text) backend().PushKey(KeyCode(uint8_t(c)));
   }
-  // Ctrl+F9, Tab twice to the file name line, the name typed, then `rest`.
+  // In the dialog Ctrl+F9 opens: Tab twice to the file name line, the name typed, then `rest`.
   void ExportAs(const std::string& name, std::initializer_list<KeyCode> rest = {kEnter}) {
-    backend().PushKey(kCtrlF9);
     backend().PushKeys({kTab, kTab});
     Type(name);
     backend().PushKeys(rest);
@@ -81,7 +80,6 @@ TEST_F(ExportDialog, DrawsItsControlsAndPresetsTheSelection) {
   Three();
   App().selectionList = {0, 2};
   test::KeyScreens screens;
-  backend().PushKey(kCtrlF9);
   backend().PushKey(kEsc);
   HandleKey(kCtrlF9);
   const test::WaitScreen& s = screens.First();

@@ -39,7 +39,7 @@ class FieldInfo : public test::ViewTest {
 TEST_F(FieldInfo, ShowsOneRowPerFieldAndEscChangesNothing) {
   OpenTable& t = Priced();
   test::KeyScreens screens;
-  backend().PushKeys({kShiftF2, kDown});
+  backend().PushKeys({kDown});
   Type("Cost");
   backend().PushKey(kEsc);
   HandleKey(kShiftF2);
@@ -55,7 +55,7 @@ TEST_F(FieldInfo, ShowsOneRowPerFieldAndEscChangesNothing) {
 
 TEST_F(FieldInfo, EnterKeepsTheTypedAliasAndSavesIt) {
   OpenTable& t = Priced();
-  backend().PushKeys({kShiftF2, kDown});
+  backend().PushKeys({kDown});
   Type("Cost");
   backend().PushKey(kEnter);
   HandleKey(kShiftF2);
@@ -67,13 +67,12 @@ TEST_F(FieldInfo, EnterKeepsTheTypedAliasAndSavesIt) {
 TEST_F(FieldInfo, AliasesAreStoredInTheTitlesCodePage) {
   OpenTable& t = Priced();
   App().headerAnsi = 1;
-  backend().PushKey(kShiftF2);
   Type("\x8F");  // OEM capital Pe, stored as ANSI 0xCF
   backend().PushKey(kEnter);
   HandleKey(kShiftF2);
   EXPECT_EQ(uint8_t(t.aliases[0][0]), 0xCF);
   // F12 in the window flips the code page the typed aliases are stored in; Esc undoes it.
-  backend().PushKeys({kShiftF2, kF12, kEsc});
+  backend().PushKeys({kF12, kEsc});
   HandleKey(kShiftF2);
   EXPECT_EQ(App().headerAnsi, 1);
 }
@@ -81,7 +80,7 @@ TEST_F(FieldInfo, AliasesAreStoredInTheTitlesCodePage) {
 TEST_F(FieldInfo, F5AppendsTheSqlListing) {
   OpenTable& t = Priced();
   const std::string out = dir_.File("list");
-  backend().PushKeys({kShiftF2, kF5});
+  backend().PushKeys({kF5});
   Type(out);
   backend().PushKeys({kEnter, kF5});
   Type(out);
@@ -101,7 +100,7 @@ TEST_F(FieldInfo, TheTableListingAsksBeforeReplacingAndNeverWritesOverAnOpenTabl
   test::KeyScreens screens;
   // The prompt starts with ".dbf": the names are typed without it. Over a file: Esc on the
   // question keeps it; over the open table: OK, then the message.
-  backend().PushKeys({kShiftF2, kF7});
+  backend().PushKeys({kF7});
   Type(dir_.File("other"));
   backend().PushKeys({kEnter, kEsc, kF7});
   Type(dir_.File("priced"));
@@ -113,7 +112,7 @@ TEST_F(FieldInfo, TheTableListingAsksBeforeReplacingAndNeverWritesOverAnOpenTabl
   EXPECT_TRUE(Shown(screens, "Do you wish to overwrite the existing file?"));
   EXPECT_TRUE(Shown(screens, "Cannot open file"));
   // Accepted, the file is replaced by the structure-extended table: one record per field.
-  backend().PushKeys({kShiftF2, kF7});
+  backend().PushKeys({kF7});
   Type(dir_.File("other"));
   backend().PushKeys({kEnter, kEnter, kEsc});
   HandleKey(kShiftF2);
