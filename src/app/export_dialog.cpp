@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/config.h"
+#include "app/export_options.h"
 #include "app/export_settings.h"
 #include "app/slots.h"
 #include "console/screen_text.h"
@@ -86,13 +87,7 @@ void FillFormatList() {
 
 DialogTemplate ExportDialogTemplate(const std::vector<int32_t>& selection) {
   const ConfigOptions& o = App().options;
-  DialogTemplate t;
-  t.left = 4;
-  t.top = 2;
-  t.right = 75;
-  t.bottom = 23;
-  t.id = kExportDialog;
-  t.title = "Export";
+  DialogTemplate t = DialogBox(4, 2, 75, 23, kExportDialog, "Export");
   // The code page group has a second row for "UTF-8"; the boxes below it move down one row.
   t.decorations = {
       {4, 3, 4, 3, "Format"},          {4, 5, 4, 5, "Filename"},      {6, 7, 39, 10, "Existing file"},
@@ -104,7 +99,7 @@ DialogTemplate ExportDialogTemplate(const std::vector<int32_t>& selection) {
   const int listLength = std::max<int>(kListLength, int(listText.size()));
   t.controls = {
       DropDownControl(6, 4, 48, EntryOfFormat(o.exportType)),
-      ButtonControl(58, 4, "Options", 0, 0, [](int) {}),
+      ButtonControl(58, 4, "Options", 0),  // its action is set where the template stays put
       EditControl(6, 6, 68, 256),
       RadioControl(8, 8, "Append", kExistingValue, 0),
       RadioControl(8, 9, "Overwrite", kExistingValue, 1),
@@ -185,6 +180,10 @@ bool ExportAndShow(OpenTable& table, ExportSettings settings, bool showResult) {
 void ExportCommand(OpenTable& table) {
   FillFormatList();
   DialogTemplate t = ExportDialogTemplate(App().selectionList);
+  t.controls[kOptionsButton].action = [&t](int) {
+    ExportFormatOptions(FormatOfEntry(t.controls[kFormatList].selected));
+    FillFormatList();  // the XML options list the code tables in the same drop-down
+  };
   const int chosen = RunDialog(t, ExportDialogRefresh);
   RememberedList() = t.controls[kRecordListLine].edit.text;
   if (chosen != 1) {

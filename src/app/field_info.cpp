@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/export_options.h"
 #include "app/slots.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
@@ -148,7 +149,7 @@ int FieldInfoWindow(OpenTable& table) {
       if (table.fieldCount > 0) w.StoreEditor();
       StructureListingCommand(table, (key >> 8) - (kKeyF2 >> 8));
     } else if (key == kKeyShiftF5 || key == kKeyShiftF8) {
-      // Shift+F5 and Shift+F8: the SQL and XML options.
+      ExportFormatOptions(key == kKeyShiftF5 ? kExportSql : kExportXml);
     } else if (key == kKeyF12) {
       App().headerAnsi = !App().headerAnsi;
       SetTitleLabel();

@@ -24,13 +24,7 @@ constexpr int kStatementLength = 256;
 }  // namespace
 
 void QueryCommand(OpenTable& table) {
-  DialogTemplate t;
-  t.left = 8;
-  t.top = 11;
-  t.right = 71;
-  t.bottom = 13;
-  t.id = kQueryDialog;
-  t.title = "Expression";
+  DialogTemplate t = DialogBox(8, 11, 71, 13, kQueryDialog, "Expression");
   t.controls = {EditControl(9, 12, 62, kStatementLength)};
   PrepareDialog(t);
   const int confirmed = RunDialog(t);
