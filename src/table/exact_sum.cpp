@@ -164,14 +164,7 @@ SumTotals SumField(OpenTable& table, int field, const std::vector<int32_t>* rows
     }
     return true;
   };
-  if (rows) {
-    for (int32_t row : *rows)
-      if (!add(row)) break;
-  } else {
-    const int32_t count = VisibleCount(table);
-    for (int32_t row = 0; row < count; ++row)
-      if (!add(row)) break;
-  }
+  ForEachViewRow(table, rows, add);
   return totals;
 }
 

@@ -39,4 +39,15 @@ bool ViewRecordReader::Load(int32_t row) {
   return true;
 }
 
+void ForEachViewRow(const OpenTable& table, const std::vector<int32_t>* rows, const std::function<bool(int32_t)>& visit) {
+  if (rows) {
+    for (int32_t row : *rows)
+      if (!visit(row)) return;
+    return;
+  }
+  const int32_t count = VisibleCount(table);
+  for (int32_t row = 0; row < count; ++row)
+    if (!visit(row)) return;
+}
+
 }  // namespace zelt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 #include <vector>
 
@@ -28,5 +29,9 @@ class ViewRecordReader {
   off_t blockEnd_ = -1;
   off_t position_ = -1;
 };
+
+// Calls `visit` for the listed rows in their order, or for every row of the view when rows is
+// nullptr, until it answers false.
+void ForEachViewRow(const OpenTable& table, const std::vector<int32_t>* rows, const std::function<bool(int32_t)>& visit);
 
 }  // namespace zelt
