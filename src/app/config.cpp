@@ -70,7 +70,8 @@ constexpr KeySpec kKeys[] = {
     Int("Options", "Aliases", &O::aliases, 1, kOptions),
     Int("Options", "Dontkeeppos", &O::dontKeepPos, 0, kOptions),
     Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
-    Int("Options", "ScreenCodePage", &O::screenCodePage, 866, 0),
+    Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
+    Int("Options", "TableCodePage", &O::tableCodePage, 0, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
     Text("Xlat", "ToOem", &O::toOem, 128, 0),

@@ -13,6 +13,7 @@
 #include "browse/redraw_flags.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
+#include "export/table_code_page.h"
 #include "table/backup.h"
 #include "table/file_io.h"
 #include "table/field_value.h"
@@ -35,12 +36,7 @@ void InstallTranslation(OpenTable& table, const ConfigOptions& options) {
 }
 
 void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
-  uint8_t mark = table.header.codePageMark;
-  if (mark == 0x03 || mark == 0xC9 || options.oemAnsi == 2) {
-    table.ansiText = 1;
-  } else if (options.oemAnsi != 1 && table.header.recordCount > 0 && ReadRecord(table, 0)) {
-    table.ansiText = GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
-  }
+  DecideCodePages(table, options.oemAnsi, options.tableCodePage);
   App().keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
 }
 

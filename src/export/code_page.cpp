@@ -138,6 +138,12 @@ const CodePagePair* CodePagePairOf(int oemPage, int ansiPage) {
   return it->second.get();
 }
 
+const CodePagePair* CodePagePairFor(int page) {
+  if (IsWindowsPage(page)) return CodePagePairOf(DosPartnerOf(page), page);
+  int windows = WindowsPartnerOf(page);
+  return windows ? CodePagePairOf(page, windows) : nullptr;
+}
+
 int WindowsPartnerOf(int dosPage) {
   for (const Partner& p : kDosPartners) {
     if (p.dos == dosPage) return p.windows;

@@ -28,6 +28,8 @@ struct CodePagePair {
 // The pair of two single-byte pages, built once and kept for the run; nullptr when a page is
 // unknown. 866/1251 is always the built-in pair below.
 const CodePagePair* CodePagePairOf(int oemPage, int ansiPage);
+// The pair a DOS or a Windows page belongs to; nullptr for a page without one.
+const CodePagePair* CodePagePairFor(int page);
 // The built-in 866/1251 pair.
 const CodePagePair& BuiltInPair();
 // The Windows partner of a DOS page and the DOS partner of a Windows page (1252 <-> 850,
