@@ -41,6 +41,7 @@ struct AppState {
   int blockMode = 0;
   int hexPaneRows = 0;
   int headerAnsi = 0;
+  int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
   int quitRequested = 0;
   int recordModified = 0;   // a typed value was stored into editCopy
   int reloadRecord = 0;     // the edited record must be read again before the next draw

@@ -187,7 +187,9 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
 
 bool ReadConfiguration() {
   AppState& app = App();
-  return ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().frames);
+  bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().designFrames);
+  Console().frames = FramesInScreenPage(Console().designFrames);
+  return read;
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {

@@ -11,6 +11,7 @@
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
+#include "console/code_page.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
 #include "export/table_code_page.h"
@@ -49,6 +50,13 @@ OpenTable* CurrentTable() {
 }
 
 void GuessHeaderAnsi(const OpenTable& table) {
+  // Titles are in the page of the text, except in the Cyrillic pair, where tables made in one
+  // page and filled in the other are common: there the vowels of the titles decide.
+  if (PairOf(table).oemPage != 866 || table.utf8Text) {
+    App().headerAnsi = table.ansiText;
+    App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
+    return;
+  }
   int ansi = 0, oem = 0;
   for (int i = 0; i < table.fieldCount; ++i) {
     std::string title = FieldName(table, i);
@@ -58,6 +66,15 @@ void GuessHeaderAnsi(const OpenTable& table) {
   }
   App().headerAnsi = ansi > oem;
   App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
+}
+
+void TellWhyReadOnly(const OpenTable& table) {
+  if (!table.utf8Text) return;
+  MessageBox("The text of this table is UTF-8.\nIt is shown, but cannot be changed.", "Read only", "OK", 0, 100);
+}
+
+void FollowTableCodePage(const OpenTable& table) {
+  if (App().options.screenCodePage == 0) SelectScreenCodePage(PairOf(table).oemPage);
 }
 
 int OpenTableSlot(const std::string& path) {
@@ -84,6 +101,8 @@ int OpenTableSlot(const std::string& path) {
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
   DecideTableCodePage(*table, options);
+  // Stored text would have to be UTF-8 of its own length: until then nothing is written.
+  if (table->utf8Text) ReopenReadOnly(*table);
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;
@@ -127,6 +146,7 @@ void BecomeCurrent(int index) {
   AppState& app = App();
   app.currentSlot = index;
   OpenTable& table = *app.slots[size_t(index)];
+  FollowTableCodePage(table);
   app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
   app.keyBarLabels.text[kLabelLock] = LockKeyLabel(table);  // the lock belongs to each table
   GuessHeaderAnsi(table);
@@ -179,6 +199,7 @@ void OpenTableByName(const std::string& path) {
     table.formView = app.options.startMode;
     ApplyOptions(slot);
     AskHeaderCorrection(table, 0);
+    TellWhyReadOnly(table);
   }
 }
 

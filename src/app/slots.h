@@ -30,6 +30,10 @@ void CloseCurrentTable();
 void NextTable();
 void PreviousTable();
 
+// With no ScreenCodePage configured, the screen shows the table's DOS page.
+void FollowTableCodePage(const OpenTable& table);
+// Tells the user why a table whose text is UTF-8 was opened read-only; nothing for others.
+void TellWhyReadOnly(const OpenTable& table);
 // Sets headerAnsi (and its key-bar label) from the code page the field titles look like.
 void GuessHeaderAnsi(const OpenTable& table);
 

@@ -47,7 +47,11 @@ std::string CannotOpenMessage(const std::string& name) {
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
   ReadConfiguration();
-  SelectScreenCodePage(app.options.screenCodePage);
+  if (app.options.screenCodePage != 0 && !SelectScreenCodePage(app.options.screenCodePage)) {
+    // Told once the screen is ours; meanwhile the screen follows the tables.
+    app.unknownScreenCodePage = app.options.screenCodePage;
+    app.options.screenCodePage = 0;
+  }
   std::optional<std::string> name;
   if (argc < 2) {
     name = ChooseTableInDialog();

@@ -236,6 +236,17 @@ void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length) {
   }
 }
 
+std::string TitleToOem(const OpenTable& table, std::string title) {
+  auto* bytes = reinterpret_cast<uint8_t*>(title.data());
+  if (table.utf8Text && table.readTranslate) {
+    table.readTranslate(bytes, title.size());
+    title.erase(title.find_last_not_of(' ') + 1);  // the bytes a shorter text freed
+  } else {
+    Translate(PairOf(table).toOem, bytes, bytes, title.size());
+  }
+  return title;
+}
+
 const CodePagePair& PairOf(const OpenTable& table) {
   return table.codePages ? *table.codePages : BuiltInPair();
 }

@@ -62,6 +62,8 @@ TranslateHook MakeTranslateHook(const std::string& table);
 bool InstallTranslationHooks(OpenTable& table, const std::string& toAnsi, const std::string& toOem);
 // The table's pair: the one decided on opening, or the built-in 866/1251.
 const CodePagePair& PairOf(const OpenTable& table);
+// A field title or alias stored in the table's ANSI page (or UTF-8) in the table's DOS page.
+std::string TitleToOem(const OpenTable& table, std::string title);
 // Table text towards the screen (OEM) and back, through the table's hooks when it has
 // them, else through the built-in tables.
 void TranslateFromTable(const OpenTable& table, uint8_t* text, size_t length);

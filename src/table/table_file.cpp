@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -132,6 +133,14 @@ std::string SiblingPath(const std::string& path, const std::string& extension, c
     return existing.empty() ? directory + name : existing;
   }
   return SiblingWithExtension(path, extension);
+}
+
+int ReopenReadOnly(OpenTable& table) {
+  if (table.tableFile < 0) return 0;
+  FileHandle readOnly(::open(table.tablePath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!readOnly.valid() || ::dup3(readOnly.get(), table.tableFile, O_CLOEXEC) < 0) return 0;
+  table.readOnlyFile = true;
+  return 1;
 }
 
 std::unique_ptr<OpenTable> OpenTableFile(const std::string& path) {

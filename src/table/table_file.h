@@ -18,6 +18,9 @@ bool IsAcceptedType(uint8_t type);
 
 std::unique_ptr<OpenTable> OpenTableFile(const std::string& path);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
+// Puts a read-only descriptor of the same file in the place of the table's own, so that no
+// write can reach the file whatever command tries; sets readOnlyFile. 0 when it cannot.
+int ReopenReadOnly(OpenTable& table);
 
 int FieldIndexByName(const OpenTable& table, const std::string& name);
 // Alias when aliases are in use and set, else the descriptor's name; for computed columns
