@@ -4,7 +4,7 @@
 set -euo pipefail
 want=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(tmux python3 python3-dbf python3-dbfread gdal-bin locales)
+  want+=(tmux python3 python3-dbf python3-dbfread gdal-bin locales sqlite3 libxml2-utils)
 fi
 missing=()
 for pkg in "${want[@]}"; do

@@ -11,13 +11,16 @@
 
 #include "table/header_repair.h"
 #include "table/sibling_path.h"
+#include "table/wildcard.h"
 
 namespace zelt {
 
 namespace {
 
+#define ZELT_VERSION "2.99.02"
+
 constexpr char kUsage[] =
-    "ZELT for DOS. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
+    "ZELT for DOS. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
     "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources\n"
     "Use:\n"
     "\tZELT [switches] [filename.dbf]\n"
@@ -29,32 +32,17 @@ constexpr char kUsage[] =
     "\t/a[+] Auto-correct header\n"
     "\t/r+ - Review in reverse order\n"
     "\t/r- - Review in normal order\n"
-    "\t/h  - This help\n";
+    "\t/h  - This help\n"
+    "Export without the screen:\n"
+    "\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]\n"
+    "\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf\n"
+    "\tFORMAT: text, clipper, foxpro, sql, html, dbf, xml or csv\n"
+    "\tENC: asis, ansi, oem or utf-8 (default utf-8, for dbf asis)\n"
+    "\tExit codes: 0 done, 1 wrong usage, 2 table cannot be opened, 3 output cannot be written\n"
+    "\t--help    - This help\n"
+    "\t--version - Version number\n";
 
 char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
-
-bool MatchFrom(const char* p, const char* n) {
-  // Iterative match with one backtrack point for the last '*': linear in practice and
-  // never recursive, whatever the pattern.
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*n) {
-    if (*p == '*') {
-      star = p++;
-      resume = n;
-    } else if (*p == '?' || (*p && Lower(*p) == Lower(*n))) {
-      ++p;
-      ++n;
-    } else if (star) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*p == '*') ++p;
-  return *p == '\0';
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
@@ -64,6 +52,8 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 const char* UsageText() { return kUsage; }
+
+const char* VersionText() { return "ZELT " ZELT_VERSION "\n"; }
 
 bool IsUsageRequest(const char* argument) {
   if (!argument) return false;
@@ -97,16 +87,6 @@ void ApplySwitch(const std::string& argument, AppState& app) {
 std::string CombinePath(const std::string& first, const std::string& second) {
   PathParts name = SplitPath(second);
   return SplitPath(first).directory + name.base + name.extension;
-}
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  if (MatchFrom(pattern.c_str(), name.c_str())) return true;
-  // "NAME.*" finds "NAME" as well, as "*.*" finds every file.
-  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos) {
-    return MatchFrom(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
-  }
-  return false;
 }
 
 std::vector<std::string> ExpandWildcard(const std::string& pattern) {

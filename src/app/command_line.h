@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "table/wildcard.h"
 
 namespace zelt {
 
 // The text printed for "/h": two lines naming the program, then the switch list.
 const char* UsageText();
+// The line printed for "--version".
+const char* VersionText();
 // True when `argument` asks for the usage text: "/h", "/?", "-h" or "-?" in any case.
 bool IsUsageRequest(const char* argument);
 
@@ -25,9 +28,6 @@ void ApplySwitch(const std::string& argument, AppState& app);
 // Drive and directory of `first` (here: its directory part) with the name and extension of
 // `second`.
 std::string CombinePath(const std::string& first, const std::string& second);
-// DOS-style match of `*` and `?` without regard to letter case; "NAME.*" also matches a
-// name without an extension.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
 // The regular files matching the last component of `pattern`, each as CombinePath(pattern,
 // match), sorted by name. Names beginning with "." match only a pattern beginning with ".".
 std::vector<std::string> ExpandWildcard(const std::string& pattern);

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/config_file.h"
 #include "app/user_dir.h"
+#include "ui/ui_options.h"
 
 namespace zelt {
 
@@ -187,9 +188,15 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
 
 bool ReadConfiguration() {
   AppState& app = App();
-  bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().designFrames);
+  const bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().designFrames);
   Console().frames = FramesInScreenPage(Console().designFrames);
+  ShareToolkitOptions(app.options);
   return read;
+}
+
+void ShareToolkitOptions(const ConfigOptions& options) {
+  ToolkitOptions().dateFormat = options.dateFormat;
+  ToolkitOptions().progressBar = options.progressBar != 0;
 }
 
 bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const ConfigOptions& options) {

@@ -30,8 +30,11 @@ std::string ConfigurationPath();
 // the file was read.
 bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, ColorScheme& colors,
                            FrameChars& frames);
-// The start-up read into App().options and Console().colors.
+// The start-up read into App().options and Console().colors, shared with the toolkit.
 bool ReadConfiguration();
+// Copies the options the toolkit's windows follow (file dialog dates, the progress bar)
+// into their own slice; run whenever the options change.
+void ShareToolkitOptions(const ConfigOptions& options);
 
 // Writes one group of keys into the file at `path` (created when missing); false when the
 // file could not be written, or exists but could not be read (it is then left alone). The

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "browse/idle.h"
+#include "browse/key_bar.h"
 #include "browse/redraw.h"
 #include "browse/redraw_flags.h"
 #include "table/table_file.h"
@@ -54,6 +55,7 @@ void HandleKey(uint16_t key) {
 uint16_t RunMainLoop() {
   AppState& app = App();
   app.quitRequested = 0;
+  InstallKeyBarRedraw();
   SetCursorShape(kCursorHidden);
   FillSpaces(0, Console().rows - 1, Console().columns, Console().colors.KeybarText);
   app.redrawFlags = kRedrawFrame;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/header_question.h"
 #include "app/list_file.h"
 #include "app/selection.h"
@@ -42,6 +43,21 @@ void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
 }
 
 }  // namespace
+
+void PrepareOpenedTable(OpenTable& table) {
+  const ConfigOptions& options = App().options;
+  table.computedColumns = std::make_unique<ColumnTable>();
+  for (ColumnEntry& entry : table.computedColumns->entries) entry.visible = 1;
+  LoadDictionaryAliases(table);
+  AliasPathOf(table);
+  LoadAliases(table);
+  table.useAliases = options.aliases;
+  table.ignoreCase = options.filterIgnoreCase;
+  InstallTranslation(table, options);
+  DecideTableCodePage(table, options);
+  // Stored text would have to be UTF-8 of its own length: until then nothing is written.
+  if (table.utf8Text) ReopenReadOnly(table);
+}
 
 OpenTable* CurrentTable() {
   AppState& app = App();
@@ -84,25 +100,17 @@ int OpenTableSlot(const std::string& path) {
   for (int i = 0; i <= app.lastSlot; ++i) {
     if (app.slots[size_t(i)]->canonicalPath == canonical) return i;
   }
-  std::unique_ptr<OpenTable> table = OpenTableFile(path);
+  // The file dialog changes the current directory: the table's path, and the memo, alias
+  // and backup paths made from it, must not depend on it.
+  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path));
   if (!table) return -3;
   table->canonicalPath = canonical;
   const ConfigOptions& options = App().options;
 
-  table->computedColumns = std::make_unique<ColumnTable>();
-  for (ColumnEntry& entry : table->computedColumns->entries) entry.visible = 1;
-  LoadDictionaryAliases(*table);
-  AliasPathOf(*table);
-  LoadAliases(*table);
-  table->useAliases = options.aliases;
-  table->ignoreCase = options.filterIgnoreCase;
+  PrepareOpenedTable(*table);
   table->editCopy.assign(kEditCopySize, 0);
-  InstallTranslation(*table, options);
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
-  DecideTableCodePage(*table, options);
-  // Stored text would have to be UTF-8 of its own length: until then nothing is written.
-  if (table->utf8Text) ReopenReadOnly(*table);
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;

@@ -16,6 +16,10 @@ OpenTable* CurrentTable();
 int OpenTableSlot(const std::string& path);
 // Closes a slot; the slots after it move down. Returns the slot to make current, -1 if none.
 int CloseTableSlot(int index);
+// What every newly opened table gets before it is used: the column table, the aliases, the
+// options of the configuration, the code-page hooks and the decision OEM or ANSI. Reads
+// files, writes none.
+void PrepareOpenedTable(OpenTable& table);
 // Copies the current options into the table of a slot.
 void ApplyOptions(int index);
 // Opens or finds the table and makes it current, with the error message, the options and the

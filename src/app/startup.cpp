@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "browse/idle.h"
+#include "browse/key_bar.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "ui/message_box.h"
@@ -34,6 +35,7 @@ int RunBrowseSession() {
   AppState& app = App();
   if (Console().userScreen.empty()) MeasureScreen();
   StandardIdleRoutine() = StandardIdle;
+  InstallKeyBarRedraw();
   OpenTable* table = CurrentTable();
   if (!table) {
     RestoreStartScreen();

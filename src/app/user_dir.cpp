@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,14 +43,44 @@ std::string ExecutableDirectory() {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-}  // namespace
-
-std::string UserDirectory() {
+// The directory as the environment names it, perhaps relative.
+std::string NamedUserDirectory() {
   std::string home = Env("ZELT_HOME");
   if (!home.empty()) return home;
   std::string xdg = Env("XDG_CONFIG_HOME");
   if (!xdg.empty()) return xdg + "/zelt";
   return HomeDirectory() + "/.config/zelt";
+}
+
+// The form taken at start-up, kept with the name it was taken from: a relative name means
+// the directory the program started in, wherever the file dialog walks later.
+struct PinnedDirectory {
+  std::string named;
+  std::string absolute;
+};
+
+PinnedDirectory& Pinned() {
+  static PinnedDirectory pinned;
+  return pinned;
+}
+
+}  // namespace
+
+void PinUserDirectory() {
+  std::string named = NamedUserDirectory();
+  std::string absolute = named;
+  if (!named.empty() && named[0] != '/') {
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (cwd) absolute = std::string(cwd.get()) + "/" + named;
+  }
+  Pinned() = {std::move(named), std::move(absolute)};
+}
+
+std::string UserDirectory() {
+  std::string named = NamedUserDirectory();
+  const PinnedDirectory& pinned = Pinned();
+  if (!pinned.absolute.empty() && named == pinned.named) return pinned.absolute;
+  return named;
 }
 
 std::string UserFilePath(const std::string& name) { return UserDirectory() + "/" + name; }

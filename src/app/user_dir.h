@@ -9,8 +9,12 @@
 
 namespace zelt {
 
-// $ZELT_HOME, else $XDG_CONFIG_HOME/zelt, else ~/.config/zelt.
+// $ZELT_HOME, else $XDG_CONFIG_HOME/zelt, else ~/.config/zelt; a relative name as it was
+// resolved by PinUserDirectory, when that ran for the same name.
 std::string UserDirectory();
+// Resolves a relative per-user directory against the current directory, once at start-up:
+// the file dialog changes the current directory later.
+void PinUserDirectory();
 // A file of the program in the per-user directory ("zelt.ini", "zelt.lst", ...).
 std::string UserFilePath(const std::string& name);
 // Where read-only data (help/, tbl/) is looked up, in order: the per-user directory, the

@@ -10,9 +10,11 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/export_cli.h"
 #include "app/config.h"
 #include "app/slots.h"
 #include "app/startup.h"
+#include "app/user_dir.h"
 #include "console/code_page.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
@@ -46,7 +48,9 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  PinUserDirectory();
   ReadConfiguration();
+  if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   if (app.options.screenCodePage != 0 && !SelectScreenCodePage(app.options.screenCodePage)) {
     // Told once the screen is ours; meanwhile the screen follows the tables.
     app.unknownScreenCodePage = app.options.screenCodePage;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "browse/key_bar_labels.h"
 
@@ -75,6 +76,10 @@ std::array<std::string, 12> LabelsFor(int shiftState, int context) {
 }
 
 }  // namespace
+
+void ForceKeyBarRedraw() { App().lastShiftState = -1; }
+
+void InstallKeyBarRedraw() { KeyServices().redrawKeyBar = ForceKeyBarRedraw; }
 
 void DrawKeyBar(int shiftState, int context) {
   AppState& app = App();

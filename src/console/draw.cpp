@@ -2,7 +2,6 @@
 // and buttons, all writing straight into the cell array.
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "console/screen.h"
 
 namespace zelt {
@@ -11,7 +10,6 @@ namespace {
 
 // Every write funnels through here; cells outside the screen are dropped.
 inline void SetCell(int x, int y, uint16_t value) {
-  const AppState& app = App();
   if (x < 0 || y < 0 || x >= Console().columns || y >= Console().rows) return;
   ConsoleState& c = Console();
   size_t at = static_cast<size_t>(y) * Console().columns + x;

@@ -40,6 +40,9 @@ struct WaitKeyServices {
   std::function<void()> toggleRecording;        // ToggleRecording (Ctrl+Del)
   std::function<bool(KeyCode)> startMacro;      // StartMacro: true when a macro now plays
   std::function<void(int, const IdleRoutine&)> showHelp;  // help for a context number
+  // Called as each wait starts, so the key bar is drawn whole at the first idle pass even
+  // when the shift state has not changed (a window may have covered it).
+  std::function<void()> redrawKeyBar;
 };
 WaitKeyServices& KeyServices();
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/terminal_backend.h"
 
@@ -30,7 +29,6 @@ ConsoleBackend& Backend() {
 
 void MeasureScreen() {
   StartScreen start = Backend().TakeOver();
-  AppState& app = App();
   ConsoleState& c = Console();
   Console().startCursorPos = start.cursorPos;
   Console().startCursorShape = start.cursorShape;
@@ -49,7 +47,6 @@ void MeasureScreen() {
 }
 
 void RestoreStartScreen() {
-  AppState& app = App();
   ConsoleState& c = Console();
   if (!Console().userScreen.empty()) c.cells = Console().userScreen;
   Console().userScreen.clear();

@@ -1,6 +1,5 @@
 // WaitKey: macro playback, the idle loop with its flush, and the keys served in every
 // context (Ctrl+Del, Alt+F5, F1, macro keys), in that order.
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -32,7 +31,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       KeyCode k = s.nextMacroKey();
       if (k != 0) return k;
     }
-    App().lastShiftState = -1;
+    if (s.redrawKeyBar) s.redrawKeyBar();
     ShowMouse();
     for (;;) {
       // The idle routine runs before every wait, so it also runs at once after each key;

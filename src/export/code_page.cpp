@@ -302,4 +302,38 @@ std::vector<std::string> ListCodeTables() {
   return ListCodeTablesIn(directory);
 }
 
+namespace {
+
+// Single-byte code pages by the code-page mark of a table header (dBase language driver).
+struct MarkedPage {
+  uint8_t mark;
+  const char* name;  // the iconv name, also written in an XML declaration
+};
+constexpr MarkedPage kMarkedPages[] = {
+    {0x01, "CP437"},        {0x02, "CP850"},        {0x03, "windows-1252"}, {0x08, "CP865"},
+    {0x09, "CP437"},        {0x0A, "CP850"},        {0x0B, "CP437"},        {0x0D, "CP437"},
+    {0x0E, "CP850"},        {0x0F, "CP437"},        {0x10, "CP850"},        {0x11, "CP437"},
+    {0x12, "CP850"},        {0x14, "CP850"},        {0x15, "CP437"},        {0x16, "CP850"},
+    {0x17, "CP865"},        {0x18, "CP437"},        {0x19, "CP437"},        {0x1A, "CP850"},
+    {0x1B, "CP437"},        {0x1C, "CP863"},        {0x1D, "CP850"},        {0x1F, "CP852"},
+    {0x22, "CP852"},        {0x23, "CP852"},        {0x24, "CP860"},        {0x25, "CP850"},
+    {0x26, "CP866"},        {0x37, "CP850"},        {0x40, "CP852"},        {0x57, "windows-1252"},
+    {0x58, "windows-1252"}, {0x59, "windows-1252"}, {0x64, "CP852"},        {0x65, "CP866"},
+    {0x66, "CP865"},        {0x67, "CP861"},        {0x6A, "CP737"},        {0x6B, "CP857"},
+    {0x7D, "windows-1255"}, {0x7E, "windows-1256"}, {0xC8, "windows-1250"}, {0xC9, "windows-1251"},
+    {0xCA, "windows-1254"}, {0xCB, "windows-1253"},
+};
+
+}  // namespace
+
+const char* TableCodePageName(const OpenTable& table) {
+  const uint8_t mark = table.header.codePageMark;
+  // A Cyrillic mark may be wrong: what the table's text was taken for decides between the two.
+  const bool cyrillic = mark == 0x26 || mark == 0x65 || mark == 0xC9;
+  if (!cyrillic)
+    for (const MarkedPage& p : kMarkedPages)
+      if (p.mark == mark) return p.name;
+  return table.ansiText ? "windows-1251" : "CP866";
+}
+
 }  // namespace zelt

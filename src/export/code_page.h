@@ -69,6 +69,12 @@ std::string TitleToOem(const OpenTable& table, std::string title);
 void TranslateFromTable(const OpenTable& table, uint8_t* text, size_t length);
 void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length);
 
+// The iconv name of the single-byte page a table's text is in: the one its code-page mark
+// names, except that a Cyrillic mark, no mark or an unknown one gives the Cyrillic page of
+// the kind the text is taken for (ansiText): the built-in OEM/ANSI translations are
+// Cyrillic. "CP866", "windows-1251", "CP437" ...
+const char* TableCodePageName(const OpenTable& table);
+
 // 1 when the bytes look like Russian text in the ANSI code page, -1 in the OEM code page,
 // 0 when undecided: counts the vowels А О Е У а о е у in each.
 int GuessCodePage(const uint8_t* bytes, size_t length);

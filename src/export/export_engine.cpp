@@ -79,10 +79,13 @@ class Utf8Table {
   std::array<std::string, 256> entries_;
 };
 
-const Utf8Table& Utf8TableFor(bool ansi) {
-  static const Utf8Table oem("CP866");
-  static const Utf8Table windows("CP1251");
-  return ansi ? windows : oem;
+const Utf8Table& Utf8TableFor(const char* page) {
+  // One table per page, built on first use; a run uses one or two.
+  static std::vector<std::pair<const char*, std::unique_ptr<Utf8Table>>> tables;
+  for (auto& [name, table] : tables)
+    if (std::strcmp(name, page) == 0) return *table;
+  tables.emplace_back(page, std::make_unique<Utf8Table>(page));
+  return *tables.back().second;
 }
 
 // Converts the text of a table into the page the export writes.
@@ -97,20 +100,24 @@ class TextConverter {
     uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
     if (page_ == kPageAnsi && !table_.ansiText) OemToAnsi(bytes, bytes, text.size());
     else if (page_ == kPageOem && table_.ansiText) TranslateFromTable(table_, bytes, text.size());
-    else if (page_ == kPageUtf8) Utf8TableFor(table_.ansiText != 0).Convert(text);
+    else if (page_ == kPageUtf8) Utf8TableFor(TableCodePageName(table_)).Convert(text);
   }
+  bool utf8() const { return page_ == kPageUtf8; }
   // The encoding name an XML declaration gives for the written text.
   const char* EncodingName() const {
-    bool ansi = page_ == kPageAnsi || (page_ == kPageAsIs && table_.ansiText);
-    if (page_ == kPageUtf8) return "UTF-8";
-    return ansi ? "windows-1251" : "CP866";
+    switch (page_) {
+      case kPageUtf8: return "UTF-8";
+      case kPageAnsi: return table_.ansiText ? TableCodePageName(table_) : "windows-1251";
+      case kPageOem: return table_.ansiText ? "CP866" : TableCodePageName(table_);
+      default: return TableCodePageName(table_);
+    }
   }
   // The code-page mark of a table holding the written text.
   uint8_t CodePageMark() const {
+    if (!changes()) return table_.header.codePageMark;
     if (page_ == kPageAnsi) return 0xC9;
     if (page_ == kPageOem) return 0x65;
-    if (page_ == kPageUtf8) return 0;
-    return table_.header.codePageMark;
+    return 0;  // UTF-8 has no mark
   }
 
  private:
@@ -299,6 +306,8 @@ struct Run {
         else
           AppendFormat(value, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
       }
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && IsBlankNumber(c.field)) {
+      value.clear();  // no number at all, not 0: SQL writes NULL, CSV an empty value
     } else {
       value.assign(FieldText(table, c.field));
       bool memoText = c.kind == Kind::kMemo && s.memoAsText;
@@ -309,6 +318,17 @@ struct Run {
       if (trim & 2) value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
     }
     if (c.converted) converter.Convert(value);
+  }
+
+  // A number stored as text (N, F) whose bytes are all blank.
+  bool IsBlankNumber(int field) const {
+    if (field >= table.fieldCount) return false;
+    const FieldDescriptor& d = table.fields[size_t(field)];
+    if (d.type != 'N' && d.type != 'F') return false;
+    size_t end = std::min<size_t>(d.Offset() + d.width, table.recordBuffer.size());
+    for (size_t k = d.Offset(); k < end; ++k)
+      if (table.recordBuffer[k] != ' ' && table.recordBuffer[k] != 0) return false;
+    return true;
   }
 
   void PrepareAll() {
@@ -798,12 +818,13 @@ std::string AddDefaultExtension(const std::string& name, int format) {
   return name + kExportExtensions[format];
 }
 
-ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int fd, ExportStats* stats) {
+ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int fd, ExportStats* stats,
+                         bool newDocument) {
   if (settings.format < 0 || settings.format >= kExportFormatCount || settings.format == kExportTable ||
       settings.format == kExportMiva)
     return ExportResult::kBadFormat;
   struct stat st{};
-  bool append = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  bool append = !newDocument && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
   if (append && settings.format == kExportXml) {
     off_t end = XmlRootEnd(fd);
     if (end < 0) return ExportResult::kNotAppendable;
@@ -929,7 +950,16 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
         // A blank source number stays blank rather than becoming 0.
         if (c.kind == Kind::kNumber && run.values[m.column].find_first_not_of(' ') == std::string::npos) continue;
       }
-      StoreFieldValue(*target, m.field, run.values[m.column].c_str(), number);
+      std::string& value = run.values[m.column];
+      if (toType == 'C' && run.converter.utf8()) {
+        // A text cut to the field's width ends before a character, not inside one.
+        size_t width = size_t(FieldWidth(*target, m.field));
+        if (value.size() > width) {
+          while (width > 0 && (uint8_t(value[width]) & 0xC0) == 0x80) --width;
+          value.resize(width);
+        }
+      }
+      StoreFieldValue(*target, m.field, value.c_str(), number);
     }
     batch.insert(batch.end(), target->recordBuffer.begin(), target->recordBuffer.begin() + ptrdiff_t(length));
     ++run.written;

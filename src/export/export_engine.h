@@ -76,9 +76,11 @@ struct ExportStats {
 // say; the overwrite question is the caller's).
 ExportResult RunExport(OpenTable& table, const ExportSettings& settings, ExportStats* stats = nullptr);
 // Writes the export of any format but 5 to an open descriptor (standard output, a pipe, a
-// temporary file); the descriptor stays open. `append` says the file already holds text
-// (CSV leaves out its header then, XML is refused).
-ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int fd, ExportStats* stats = nullptr);
+// temporary file); the descriptor stays open. A regular file that already holds text is
+// added to (CSV leaves out its header line, XML goes inside the root element it ends with,
+// or is refused), unless `newDocument` says the output is a document of its own.
+ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int fd, ExportStats* stats = nullptr,
+                         bool newDocument = false);
 // Format 5 into the table file at `path`, created anew (no question of appending).
 ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, const std::string& path,
                             bool append, ExportStats* stats = nullptr);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "export/code_page.h"
 #include "export/export_output.h"
 #include "table/file_io.h"
 #include "table/table_file.h"
@@ -116,8 +117,9 @@ std::string MivaTypeName(const OpenTable& table, int field) {
 
 namespace {
 
-// & < > escaped (and '"' with `quotes`); with `dropControls` the control bytes XML 1.0
-// forbids (all below 0x20 but tab, LF and CR) are dropped; every other byte is copied.
+// & < > escaped (and '"' with `quotes`); with `dropControls` (XML) the control bytes XML 1.0
+// forbids (all below 0x20 but tab, LF and CR) are dropped and CR is written as "&#13;";
+// every other byte is copied.
 std::string EscapeMarkup(const std::string& text, bool quotes, bool dropControls) {
   std::string out;
   out.reserve(text.size());
@@ -130,8 +132,13 @@ std::string EscapeMarkup(const std::string& text, bool quotes, bool dropControls
         if (quotes) out += "&quot;";
         else out += c;
         break;
+      case '\r':
+        // A parser reads a CR LF in the text as LF; the reference keeps the CR.
+        if (dropControls) out += "&#13;";
+        else out += c;
+        break;
       default:
-        if (dropControls && uint8_t(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
+        if (dropControls && uint8_t(c) < 0x20 && c != '\t' && c != '\n') break;
         out += c;
     }
   }
@@ -285,7 +292,7 @@ std::string StructureListing(const OpenTable& table, int format, bool sql2000) {
     case kExportHtml: AppendFormat(out, "<p align=center>%s</p><table border=1>\r\n", HtmlEscape(table.tablePath).c_str()); break;
     case kExportTable: WriteStructureTableHeader(out, table); break;
     case kExportXml:
-      out += XmlPrologue(table.tablePath, table.ansiText ? "windows-1251" : "CP866") + "   <Structure>\r\n";
+      out += XmlPrologue(table.tablePath, TableCodePageName(table)) + "   <Structure>\r\n";
       break;
     case kExportMiva: AppendFormat(out, "<MvCREATE NAME=\"zelt\" DATABASE=\"%s\" FIELDS=\"\r\n", path); break;
     default: return out;

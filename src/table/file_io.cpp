@@ -61,9 +61,9 @@ std::string CanonicalPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-int OpenShared(const std::string& path, bool* readOnly) {
+int OpenShared(const std::string& path, bool* readOnly, bool writable) {
   // Opened without blocking: a named pipe given as a table must be refused, not waited on.
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  int fd = writable ? ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK) : -1;
   bool ro = false;
   if (fd < 0) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

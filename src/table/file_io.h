@@ -46,7 +46,8 @@ bool FileExists(const std::string& path);
 // cannot be resolved. Two names of one file give the same text.
 std::string CanonicalPath(const std::string& path);
 // Opens for reading and writing, falling back to read-only; sets *readOnly accordingly.
-int OpenShared(const std::string& path, bool* readOnly);
+// With `writable` false it opens for reading only.
+int OpenShared(const std::string& path, bool* readOnly, bool writable = true);
 // Creates or truncates for reading and writing, permissions rw for owner and group.
 int CreateShared(const std::string& path);
 

@@ -276,7 +276,7 @@ std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort) {
   int64_t n = BlockNumberOf(table, i);
   if (layout == MemoLayout::kNone || n <= 0) return std::nullopt;
   bool readOnly = false;
-  FileHandle file(OpenShared(table.memoPath, &readOnly));
+  FileHandle file(OpenShared(table.memoPath, &readOnly, !table.readOnlyFile));
   if (!file.valid()) return std::nullopt;
   std::optional<MemoBlock> block = ReadMemoBlock(file.get(), layout, n, kViewRules, cutShort);
   file.reset();
@@ -305,7 +305,7 @@ int MemoBlockSize(OpenTable& table) {
   MemoLayout layout = LayoutOf(table.header.version);
   if (layout == MemoLayout::kNone) return 0;
   bool readOnly = false;
-  FileHandle file(OpenShared(table.memoPath, &readOnly));
+  FileHandle file(OpenShared(table.memoPath, &readOnly, !table.readOnlyFile));
   if (!file.valid()) return 0;
   MemoHeader header;
   return ReadMemoHeader(file.get(), layout, header) ? int(header.blockSize) : 256;

@@ -143,10 +143,10 @@ int ReopenReadOnly(OpenTable& table) {
   return 1;
 }
 
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path) {
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyOpen) {
   auto table = std::make_unique<OpenTable>();
   bool readOnly = false;
-  table->tableFile = OpenShared(path, &readOnly);
+  table->tableFile = OpenShared(path, &readOnly, !readOnlyOpen);
   if (table->tableFile < 0) return nullptr;
   table->readOnlyFile = readOnly;
 

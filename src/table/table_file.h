@@ -16,7 +16,8 @@ bool IsAcceptedVersion(uint8_t version);
 // True for the twelve type letters accepted on open ("CNFDLMTGYBI0").
 bool IsAcceptedType(uint8_t type);
 
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path);
+// With `readOnly` the table (and its memo file, when read) is opened for reading only.
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
 // Puts a read-only descriptor of the same file in the place of the table's own, so that no
 // write can reach the file whatever command tries; sets readOnlyFile. 0 when it cannot.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -47,7 +46,6 @@ void DrawButtons(const std::vector<std::string_view>& buttons, int selected, int
 
 int MessageBox(std::string_view text, std::string_view title, std::string_view buttons, int style,
                int helpTopic) {
-  const AppState& app = App();
   const ColorScheme& cs = Console().colors;
   const Colours colours = (style & 1) ? Colours{cs.ErrorText1, cs.ErrorFrame, cs.ErrorText2}
                                       : Colours{cs.MBtitle, cs.MBtext1, cs.MBtext2};

@@ -271,7 +271,15 @@ TEST(ZeltMain, UsageTextLines) {
             "\t/a[+] Auto-correct header\n"
             "\t/r+ - Review in reverse order\n"
             "\t/r- - Review in normal order\n"
-            "\t/h  - This help\n");
+            "\t/h  - This help\n"
+            "Export without the screen:\n"
+            "\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]\n"
+            "\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf\n"
+            "\tFORMAT: text, clipper, foxpro, sql, html, dbf, xml or csv\n"
+            "\tENC: asis, ansi, oem or utf-8 (default utf-8, for dbf asis)\n"
+            "\tExit codes: 0 done, 1 wrong usage, 2 table cannot be opened, 3 output cannot be written\n"
+            "\t--help    - This help\n"
+            "\t--version - Version number\n");
 }
 
 }  // namespace

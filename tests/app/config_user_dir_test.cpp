@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "app/user_dir.h"
 #include "support/temp_dir.h"
@@ -48,6 +49,21 @@ TEST(UserDirectory, EnvironmentOrder) {
   EXPECT_EQ(UserFilePath("zelt.lst"), "/zelt-home/zelt.lst");
   setenv("ZELT_HOME", "", 1);  // empty counts as unset
   EXPECT_EQ(UserDirectory(), "/xdg/zelt");
+}
+
+TEST(UserDirectory, ARelativeNameIsPinnedToTheStartDirectory) {
+  EnvGuard guard{"ZELT_HOME"};
+  test::TempDir start;
+  const std::string before = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(start.path().c_str()), 0);
+  setenv("ZELT_HOME", "home", 1);
+  PinUserDirectory();
+  ASSERT_EQ(::chdir("/"), 0);  // as the file dialog does
+  EXPECT_EQ(UserDirectory(), start.path() + "/home");
+  EXPECT_EQ(UserFilePath("zelt.lst"), start.path() + "/home/zelt.lst");
+  setenv("ZELT_HOME", "/elsewhere", 1);  // another name is not the pinned one
+  EXPECT_EQ(UserDirectory(), "/elsewhere");
+  ::chdir(before.c_str());
 }
 
 TEST(UserDirectory, DataIsLookedUpInTheUserDirectoryFirst) {

@@ -180,6 +180,21 @@ TEST_F(Slots, ANewTableIsPreparedForTheBrowseView) {
   EXPECT_FALSE(t.readTranslate || t.writeTranslate);  // the built-in translation applies
 }
 
+TEST_F(Slots, ATableOpenedByARelativeNameKeepsItsFilesWhenTheDirectoryChanges) {
+  Table("rel.dbf");
+  const std::string start = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
+  const int slot = OpenTableSlot("./sub/../rel.dbf");
+  ASSERT_EQ(::chdir("/"), 0);
+  ASSERT_EQ(slot, 0);
+  const OpenTable& t = *App().slots[0];
+  EXPECT_EQ(t.tablePath, dir_.File("rel.dbf"));
+  EXPECT_EQ(t.memoPath.substr(0, dir_.path().size() + 1), dir_.path() + "/");
+  EXPECT_EQ(t.aliasPath, dir_.File("rel.hdr"));
+  EXPECT_EQ(t.bakPath, dir_.File("rel.bak"));
+  ::chdir(start.c_str());
+}
+
 TEST_F(Slots, ConfiguredTranslationTablesBecomeTheTablesHooks) {
   App().options.toAnsi = std::string(128, 'a');
   App().options.toOem = std::string(128, 'o');

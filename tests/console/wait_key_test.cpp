@@ -7,7 +7,6 @@
 #include <deque>
 #include <vector>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "support/screen_helpers.h"
@@ -99,11 +98,13 @@ TEST(WaitKey, IdleRunsBeforeEachWaitAndSeesShiftChanges) {
   VirtualBackend& vb = console.backend();
   std::vector<int> shiftSeen;
   std::vector<int> lastShiftSeen;
+  int lastShift = 4;  // as a key bar drawn for Ctrl before this wait
+  KeyServices().redrawKeyBar = [&] { lastShift = -1; };
   IdleRoutine idle = [&](int context, int shift, int, int) {
     EXPECT_EQ(context, 10);
     shiftSeen.push_back(shift);
-    lastShiftSeen.push_back(App().lastShiftState);
-    App().lastShiftState = shift;  // as the key bar does
+    lastShiftSeen.push_back(lastShift);
+    lastShift = shift;  // as the key bar does
     PutText(70, 0, "12:00", 0x30);
     return 0;
   };
@@ -114,7 +115,7 @@ TEST(WaitKey, IdleRunsBeforeEachWaitAndSeesShiftChanges) {
   vb.PushKey(kKeyEsc);
   EXPECT_EQ(WaitKey(10, idle), kKeyEsc);
   EXPECT_EQ(shiftSeen, (std::vector<int>{0, 0, 4, 8, 1}));
-  EXPECT_EQ(lastShiftSeen.front(), -1);  // reset when the wait starts
+  EXPECT_EQ(lastShiftSeen.front(), -1);  // the key bar was told to redraw as the wait started
   // What the idle routine drew was flushed before the wait.
   EXPECT_EQ((vb.shown()[70] & 0xFF), '1');
 }

@@ -45,7 +45,15 @@ usage=$(printf '%s\n' \
   $'\t/a[+] Auto-correct header' \
   $'\t/r+ - Review in reverse order' \
   $'\t/r- - Review in normal order' \
-  $'\t/h  - This help'; echo x)
+  $'\t/h  - This help' \
+  "Export without the screen:" \
+  $'\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]' \
+  $'\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf' \
+  $'\tFORMAT: text, clipper, foxpro, sql, html, dbf, xml or csv' \
+  $'\tENC: asis, ansi, oem or utf-8 (default utf-8, for dbf asis)' \
+  $'\tExit codes: 0 done, 1 wrong usage, 2 table cannot be opened, 3 output cannot be written' \
+  $'\t--help    - This help' \
+  $'\t--version - Version number'; echo x)
 usage=${usage%x}
 
 expect "zelt /h" 0 "$usage" -- /h

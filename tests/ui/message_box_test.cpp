@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "support/screen_helpers.h"

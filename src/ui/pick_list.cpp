@@ -1,0 +1,233 @@
+// PickList: geometry from the items and the screen, drawing of the visible rows, and the key
+// loop with its wrap over separators and disabled items, hot and first letters and submenus.
+#include "ui/pick_list.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace zelt {
+
+MenuHandler& ChosenHandler() {
+  static MenuHandler handler = nullptr;
+  return handler;
+}
+
+std::vector<MenuItem> LiteralItems(const std::vector<std::string>& labels) {
+  std::vector<MenuItem> items;
+  items.reserve(labels.size());
+  for (const std::string& label : labels) items.push_back(MenuItem::Literal(label));
+  return items;
+}
+
+char ItemLabel::At(int i) const {
+  const size_t at = static_cast<size_t>(i);
+  return at < before.size() ? before[at] : after[at - before.size()];
+}
+
+ItemLabel LabelOf(const MenuItem& item) {
+  std::string_view text = item.text;
+  const size_t amp = (item.flags & kItemLiteral) ? std::string_view::npos : text.find('&');
+  // An "&" with nothing after it marks nothing and is shown as it is.
+  if (amp == std::string_view::npos || amp + 1 == text.size()) return ItemLabel{text, {}, -1};
+  return ItemLabel{text.substr(0, amp), text.substr(amp + 1), static_cast<int>(amp)};
+}
+
+bool IsSeparator(const MenuItem& item) {
+  return !(item.flags & kItemLiteral) && !item.text.empty() && item.text[0] == '-';
+}
+
+namespace {
+
+uint8_t Upper(uint8_t ch) { return static_cast<uint8_t>(std::toupper(ch)); }
+
+bool Selectable(const MenuItem& item) { return !(item.flags & kItemDisabled) && !IsSeparator(item); }
+
+// The list while it is open: the spec, its item count and the frame's inner width.
+class OpenList {
+ public:
+  OpenList(PickListSpec& spec, int count) : spec_(spec), items_(spec.items), count_(count) {}
+
+  void Place() {
+    const int W = Console().columns, H = Console().rows;
+    int longest = 0;
+    for (int i = 0; i < count_; ++i) longest = std::max(longest, LabelOf(items_[i]).Length());
+    w_ = (longest + 1 >= 20 ? longest + 1 : 20) + 1;
+    if (spec_.centred) {
+      if (H - 4 < count_) {
+        spec_.top = 2;
+        spec_.bottom = H - 3;
+      } else {
+        spec_.top = H / 2 - count_ / 2 - 1;
+        spec_.bottom = spec_.top + count_ + 1;
+      }
+      w_ = std::min(w_, W - 6);
+      w_ = std::max(w_, 1);
+      spec_.left = W / 2 - (w_ + 2) / 2;
+      spec_.right = spec_.left + w_ + 1;
+      if ((spec_.right - spec_.left) % 2 == 0) --spec_.left;
+    } else {
+      w_ = std::max(std::min(w_, W - spec_.left - 4), 1);
+      spec_.bottom = std::min(spec_.top + count_ + 1, H - 2);
+      spec_.right = spec_.left + w_ + 1;
+    }
+    // At least one row between the borders, however little room the screen leaves.
+    spec_.bottom = std::max(spec_.bottom, spec_.top + 2);
+    if (spec_.current < 0 || spec_.current >= count_) spec_.current = 0;
+    spec_.first = std::max(spec_.current - (spec_.bottom - spec_.top - 2), 0);
+  }
+
+  int VisibleRows() const { return spec_.bottom - spec_.top - 1; }
+
+  void DrawFrame() {
+    DrawBox(spec_.left, spec_.top, spec_.right, spec_.bottom, Console().colors.MenuFrame,
+            Console().frames.Single, 1);
+    SetCursorShape(kCursorHidden);
+  }
+
+  void DrawRows() {
+    const int rows = std::min(VisibleRows(), count_ - spec_.first);
+    for (int r = 0; r < rows; ++r) DrawItem(spec_.first + r, spec_.top + 1 + r);
+  }
+
+  // Keeps the current item on a visible row.
+  void ScrollToCurrent() {
+    const int rows = VisibleRows();
+    if (spec_.current >= spec_.first + rows) spec_.first = spec_.current - rows + 1;
+    if (spec_.current < spec_.first) spec_.first = spec_.current;
+  }
+
+  // The next selectable item from `from` in steps of `step`, wrapping round; `from` itself
+  // when the walk comes back to it, so a list without one never loops.
+  int Wrap(int from, int step) const {
+    int i = from;
+    for (int n = 0; n < count_; ++n) {
+      i = (i + step + count_) % count_;
+      if (i == from) break;
+      if (Selectable(items_[i])) return i;
+    }
+    return from;
+  }
+
+  // The first selectable item from `from` in steps of `step`, without wrapping; -1 if none.
+  int Scan(int from, int step) const {
+    for (int i = from; i >= 0 && i < count_; i += step)
+      if (Selectable(items_[i])) return i;
+    return -1;
+  }
+
+  // Hot letter of an enabled item, else the next enabled item after the current one (then
+  // from the top) with this first letter. Returns the item and whether it is chosen at once.
+  std::pair<int, bool> Letter(uint8_t ch) const {
+    const uint8_t upper = Upper(ch);
+    for (int i = 0; i < count_; ++i)
+      if (Selectable(items_[i]) && items_[i].hotLetter != 0 && items_[i].hotLetter == upper) return {i, true};
+    auto firstLetterIs = [&](int i) {
+      ItemLabel label = LabelOf(items_[i]);
+      return Selectable(items_[i]) && label.Length() > 0 && Upper(static_cast<uint8_t>(label.At(0))) == upper;
+    };
+    for (int i = spec_.current + 1; i < count_; ++i)
+      if (firstLetterIs(i)) return {i, false};
+    for (int i = 0; i < count_; ++i)
+      if (firstLetterIs(i)) return {i, false};
+    return {-1, false};
+  }
+
+ private:
+  void DrawItem(int index, int y) {
+    const ColorScheme& cs = Console().colors;
+    const MenuItem& item = items_[index];
+    const int x = spec_.left + 1;
+    if (IsSeparator(item)) {
+      for (int i = 0; i < w_; ++i) PutCell(x + i, y, Console().frames.HorlineSingle, cs.MenuFrame);
+      return;
+    }
+    const bool current = index == spec_.current;
+    uint8_t text = current ? cs.MenuSelected : cs.MenuText;
+    uint8_t hot = current ? cs.MenuHotSelected : cs.MenuHot;
+    if (item.flags & kItemDisabled) text = hot = current ? cs.MenuDisabledSelected : cs.MenuDisabled;
+    for (int i = 0; i < w_; ++i) PutCell(x + i, y, ' ', text);
+    if (item.flags & kItemChecked) PutCell(x, y, 0x07, text);
+    const ItemLabel label = LabelOf(item);
+    const int room = std::max(w_ - 2, 0);
+    const int skip = std::max(label.Length() - room, 0);  // a long label shows its end
+    for (int i = skip; i < label.Length(); ++i)
+      PutCell(x + 1 + i - skip, y, static_cast<uint8_t>(label.At(i)), i == label.hotIndex ? hot : text);
+    if (item.submenu) PutCell(x + w_ - 1, y, 0x10, text);
+  }
+
+  PickListSpec& spec_;
+  std::vector<MenuItem>& items_;
+  int count_;
+  int w_ = 0;
+};
+
+int CountItems(std::vector<MenuItem>& items) {
+  int count = 0;
+  for (MenuItem& item : items) {
+    if (item.text.empty() && !(item.flags & kItemLiteral)) break;
+    ItemLabel label = LabelOf(item);
+    item.hotLetter = label.hotIndex >= 0 ? Upper(static_cast<uint8_t>(label.after[0])) : 0;
+    if (++count == INT32_MAX) break;
+  }
+  return count;
+}
+
+}  // namespace
+
+int PickList(PickListSpec& spec, int helpTopic) {
+  spec.count = CountItems(spec.items);
+  if (spec.count == 0) return kPickCancel;
+  OpenList list(spec, spec.count);
+  list.Place();
+  ScreenCopy saved = SaveScreen();
+  list.DrawFrame();
+  list.DrawRows();
+
+  auto close = [&](int result) {
+    RestoreScreen(std::move(saved));
+    return result;
+  };
+  for (;;) {
+    const KeyCode key = WaitKey(helpTopic, StandardIdleRoutine());
+    const int before = spec.current;
+    int chosen = -1;
+    if (KeyChar(key) == 0x1B || key == kKeyF10) return close(kPickCancel);
+    if (key == kKeyRight) return close(kPickRight);
+    if (key == kKeyLeft) return close(kPickLeft);
+    if (key == kKeyHome || key == kKeyPgUp) {
+      int i = list.Scan(0, 1);
+      if (i >= 0) spec.current = i;
+    } else if (key == kKeyEnd || key == kKeyPgDn) {
+      int i = list.Scan(spec.count - 1, -1);
+      if (i >= 0) spec.current = i;
+    } else if (key == kKeyUp) {
+      spec.current = list.Wrap(spec.current, -1);
+    } else if (key == kKeyDown) {
+      spec.current = list.Wrap(spec.current, 1);
+    } else if (KeyChar(key) == 0x0D) {
+      chosen = spec.current;
+    } else if (KeyChar(key) != 0) {
+      auto [i, now] = list.Letter(KeyChar(key));
+      if (i >= 0) spec.current = i;
+      if (now) chosen = i;
+    }
+    if (spec.current != before || chosen >= 0) {
+      list.ScrollToCurrent();
+      list.DrawRows();
+    }
+    if (chosen < 0 || !Selectable(spec.items[chosen])) continue;
+    MenuItem& item = spec.items[chosen];
+    if (item.submenu) {
+      const int result = PickList(*item.submenu, helpTopic);
+      if (result != kPickCancel) return close(result);
+      continue;
+    }
+    ChosenHandler() = item.handler;
+    return close(chosen);
+  }
+}
+
+}  // namespace zelt
