@@ -35,7 +35,7 @@ int GridWidth(const OpenTable& table, int position) {
 
 std::string ScreenTitle(const OpenTable& table, int position) {
   std::string title = FieldName(table, FieldAtPosition(table, position));
-  return App().headerAnsi ? TitleToOem(table, std::move(title)) : title;
+  return App().headerAnsi ? TextToOem(table, std::move(title)) : title;
 }
 
 bool IsColumnReadOnly(const OpenTable& table, int position) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,6 +175,24 @@ int DosPageForUtf8(std::string_view text) {
   return best;
 }
 
+UpperCaseHook MakeUpperCaseHook(int dosPage) {
+  std::array<uint8_t, 256> upper{};
+  for (int b = 0; b < 256; ++b) upper[size_t(b)] = uint8_t(b >= 'a' && b <= 'z' ? b - 32 : b);
+  if (const UpperHalf* page = PageUpperHalf(dosPage)) {
+    std::map<char32_t, uint8_t> byteOf;
+    for (int b = 0; b < 128; ++b) {
+      if ((*page)[size_t(b)]) byteOf.emplace((*page)[size_t(b)], uint8_t(b + 0x80));
+    }
+    for (int b = 0; b < 128; ++b) {
+      auto it = byteOf.find(UpperOf((*page)[size_t(b)]));
+      if (it != byteOf.end()) upper[size_t(b + 0x80)] = it->second;
+    }
+  }
+  return [upper](char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) text[i] = char(upper[uint8_t(text[i])]);
+  };
+}
+
 TranslateHook MakeUtf8ReadHook(int dosPage) {
   std::map<char32_t, uint8_t> bytes;
   if (const UpperHalf* upper = PageUpperHalf(dosPage)) {
@@ -197,7 +216,8 @@ TranslateHook MakeUtf8ReadHook(int dosPage) {
   };
 }
 
-void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage) {
+// The pair, ansiText and utf8Text (DecideCodePages without the case folding).
+static void DecideCodePagePair(OpenTable& table, int oemAnsi, int unmarkedPage) {
   table.codePages = &BuiltInPair();
   table.utf8Text = 0;
   table.ansiText = 0;
@@ -235,6 +255,13 @@ void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage) {
   } else if (oemAnsi != 1 && table.header.recordCount > 0 && ReadRecord(table, 0)) {
     table.ansiText = GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
   }
+}
+
+void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage) {
+  DecideCodePagePair(table, oemAnsi, unmarkedPage);
+  // Case folding follows the DOS page of the pair; the built-in folding is Cyrillic.
+  int page = PairOf(table).oemPage;
+  if (page != 866 && !table.upperCaseHook) table.upperCaseHook = MakeUpperCaseHook(page);
 }
 
 }  // namespace zelt

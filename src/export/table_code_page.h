@@ -20,6 +20,10 @@ void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage);
 // the vowel count's decision), 850, 1252, 852 or 1250 for Latin text, 0 when it shows nothing.
 int GuessTextCodePage(const uint8_t* bytes, size_t length);
 
+// Upper-case folding in a DOS page: each small letter becomes its capital when the page has
+// it (é -> É in 850, ł -> Ł in 852); other bytes stay.
+UpperCaseHook MakeUpperCaseHook(int dosPage);
+
 // The DOS page that can show most of the characters of a UTF-8 text (850 on a tie).
 int DosPageForUtf8(std::string_view text);
 // UTF-8 text towards a DOS page in place: each character becomes its byte, "?" where the page

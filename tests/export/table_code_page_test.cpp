@@ -122,3 +122,27 @@ TEST_F(TableCodePage, Utf8TablesAreShownThroughADosPage) {
 
 }  // namespace
 }  // namespace zelt
+
+namespace zelt {
+namespace {
+
+TEST(CaseFolding, FollowsTheDosPage) {
+  struct Case {
+    int page;
+    std::string small, capital;
+  } cases[] = {
+      {850, "vict\x95ria \x82\x87\xA4", "VICT\xE3RIA \x90\x80\xA5"},  // ò é ç ñ
+      {852, "\x88\xA5\x98\xBE", "\x9D\xA4\x97\xBD"},                  // ł ą ś ż
+      {620, "\x92\x86\x9E", "\x9C\x8F\x98"},                          // Mazovia ł ą ś
+      {737, "\x98\xE0", "\x80\x97"},                                  // α ω: Α Ω
+      {866, "abc\xA0", "ABC\x80"},                                     // а -> А
+  };
+  for (const Case& c : cases) {
+    std::string text = c.small;
+    MakeUpperCaseHook(c.page)(text.data(), text.size());
+    EXPECT_EQ(text, c.capital) << c.page;
+  }
+}
+
+}  // namespace
+}  // namespace zelt
