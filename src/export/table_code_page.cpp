@@ -39,26 +39,49 @@ constexpr std::u32string_view kNeutral = U"«»¿¡°ªº·€§";
 bool AsciiLetter(uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 bool AsciiSmall(uint8_t b) { return b >= 'a' && b <= 'z'; }
 
+// What an upper byte of a page is to the guess, worked out once per page.
+struct ByteClass {
+  int8_t score = -3;      // an accented letter of either family 3, another letter 1, none -5
+  bool capital = false;
+  bool western = false;   // a letter only Western alphabets use
+  bool central = false;   // a letter only Central European alphabets use
+};
+using PageClasses = std::array<ByteClass, 128>;
+
+const PageClasses& ClassesOf(int page, const UpperHalf& upper) {
+  static std::map<int, PageClasses> built;
+  auto it = built.find(page);
+  if (it != built.end()) return it->second;
+  PageClasses classes;
+  for (size_t b = 0; b < 128; ++b) {
+    char32_t c = upper[b];
+    ByteClass& k = classes[b];
+    if (!c) {
+      k.score = -5;
+    } else if (IsLetter(c)) {
+      k.capital = UpperOf(c) == c;
+      k.western = In(kWesternLetters, c);
+      k.central = In(kCentralLetters, c);
+      k.score = k.western || k.central || In(kSharedLetters, c) ? 3 : 1;
+    } else if (In(kNeutral, c)) {
+      k.score = 0;
+    }
+  }
+  return built.emplace(page, classes).first->second;
+}
+
 // How much a Latin text looks written in this page: accented letters of the two families
 // score, other letters a little; a capital inside a word of small letters, any other sign and
 // letters of the family that is not the text's own count against it.
-long LatinScore(const UpperHalf& page, const uint8_t* bytes, size_t length) {
+long LatinScore(const PageClasses& classes, const uint8_t* bytes, size_t length) {
   long score = 0, western = 0, central = 0;
   for (size_t i = 0; i < length; ++i) {
     if (bytes[i] < 0x80) continue;
-    char32_t c = page[bytes[i] - 0x80u];
-    if (!c) {
-      score -= 5;
-    } else if (IsLetter(c)) {
-      bool capital = UpperOf(c) == c;
-      bool amongSmall = (i > 0 && AsciiSmall(bytes[i - 1])) || (i + 1 < length && AsciiSmall(bytes[i + 1]));
-      western += In(kWesternLetters, c);
-      central += In(kCentralLetters, c);
-      if (capital && amongSmall) score -= 2;
-      else score += In(kWesternLetters, c) || In(kCentralLetters, c) || In(kSharedLetters, c) ? 3 : 1;
-    } else if (!In(kNeutral, c)) {
-      score -= 3;
-    }
+    const ByteClass& k = classes[bytes[i] - 0x80u];
+    bool amongSmall = (i > 0 && AsciiSmall(bytes[i - 1])) || (i + 1 < length && AsciiSmall(bytes[i + 1]));
+    score += k.capital && amongSmall ? -2 : k.score;
+    western += k.western;
+    central += k.central;
   }
   return score - 3 * std::min(western, central);
 }
@@ -144,7 +167,7 @@ int GuessTextCodePage(const uint8_t* bytes, size_t length) {
   for (int page : kCandidates) {
     const UpperHalf* upper = PageUpperHalf(page);
     if (!upper) continue;
-    long score = LatinScore(*upper, bytes, length);
+    long score = LatinScore(ClassesOf(page, *upper), bytes, length);
     if (score > bestScore) {
       best = page;
       bestScore = score;
@@ -176,6 +199,14 @@ int DosPageForUtf8(std::string_view text) {
 }
 
 UpperCaseHook MakeUpperCaseHook(int dosPage) {
+  static std::map<int, std::array<uint8_t, 256>> built;
+  auto cached = built.find(dosPage);
+  if (cached != built.end()) {
+    const std::array<uint8_t, 256>* upper = &cached->second;
+    return [upper](char* text, size_t length) {
+      for (size_t i = 0; i < length; ++i) text[i] = char((*upper)[uint8_t(text[i])]);
+    };
+  }
   std::array<uint8_t, 256> upper{};
   for (int b = 0; b < 256; ++b) upper[size_t(b)] = uint8_t(b >= 'a' && b <= 'z' ? b - 32 : b);
   if (const UpperHalf* page = PageUpperHalf(dosPage)) {
@@ -188,9 +219,8 @@ UpperCaseHook MakeUpperCaseHook(int dosPage) {
       if (it != byteOf.end()) upper[size_t(b + 0x80)] = it->second;
     }
   }
-  return [upper](char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) text[i] = char(upper[uint8_t(text[i])]);
-  };
+  built.emplace(dosPage, upper);
+  return MakeUpperCaseHook(dosPage);
 }
 
 TranslateHook MakeUtf8ReadHook(int dosPage) {
