@@ -1,14 +1,21 @@
 // The file dialog over a directory of 100,000 files: the first screen (reading, sorting and
-// the shown lines), and one key (a move, End, a letter search) with the page it shows.
+// the shown lines), and one key (a move, End, a letter search) with the page it shows; then
+// the same through the whole window on the virtual console (drawing and the flush of each
+// frame included).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/virtual_backend.h"
+#include "ui/file_dialog.h"
 #include "ui/file_list.h"
 
 namespace {
@@ -81,6 +88,46 @@ BENCHMARK_CAPTURE(BM_Key, Down, zelt::kKeyDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Key, End, zelt::kKeyEnd)->Unit(benchmark::kMicrosecond);
 // 'x' begins no name: the search walks all 100,000 entries.
 BENCHMARK_CAPTURE(BM_Key, LetterNotFound, zelt::KeyCode(0x2D78))->Unit(benchmark::kMicrosecond);
+
+// An 80 x 25 virtual console whose script holds `keys` and then Esc.
+zelt::VirtualBackend& FreshConsole() {
+  auto backend = std::make_unique<zelt::VirtualBackend>(80, 24);
+  zelt::VirtualBackend& vb = *backend;
+  zelt::InstallConsoleBackend(std::move(backend));
+  zelt::MeasureScreen();
+  return vb;
+}
+
+// The window opened and left at once: what the user waits for before the first screen.
+void BM_WindowFirstScreen(benchmark::State& bench) {
+  if (Directory().empty()) return bench.SkipWithError("no directory");
+  zelt::VirtualBackend& vb = FreshConsole();
+  for (auto _ : bench) {
+    if (::chdir(Directory().c_str()) != 0) return bench.SkipWithError("chdir");
+    vb.PushKey(zelt::kKeyEsc);
+    benchmark::DoNotOptimize(zelt::FileDialog("*.dbf"));
+  }
+}
+BENCHMARK(BM_WindowFirstScreen)->Unit(benchmark::kMillisecond);
+
+// 2,000 keys in one window, each drawn and flushed: the time of one key is the counter
+// "per_key" (seconds), the first screen included once in the whole.
+void BM_WindowKeys(benchmark::State& bench, zelt::KeyCode key) {
+  if (Directory().empty()) return bench.SkipWithError("no directory");
+  zelt::VirtualBackend& vb = FreshConsole();
+  constexpr int kKeys = 2000;
+  for (auto _ : bench) {
+    if (::chdir(Directory().c_str()) != 0) return bench.SkipWithError("chdir");
+    for (int i = 0; i < kKeys; ++i) vb.PushKey(key);
+    vb.PushKey(zelt::kKeyEsc);
+    benchmark::DoNotOptimize(zelt::FileDialog("*.dbf"));
+  }
+  bench.counters["per_key"] =
+      benchmark::Counter(kKeys, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_WindowKeys, Down, zelt::kKeyDown)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowKeys, PgDn, zelt::kKeyPgDn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowKeys, LetterNotFound, zelt::KeyCode(0x2D78))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "expr/arithmetic.h"
 #include "expr/computed_column.h"
 #include "expr/condition.h"
+#include "expr/expression_hooks.h"
 #include "expr/string_functions.h"
 #include "table/field_value.h"
 #include "table/file_io.h"
@@ -73,6 +74,7 @@ zelt::OpenTable* Table() {
   ::unlink(path);
   if (!table || table->header.recordCount != std::size(kRecords)) __builtin_trap();
   table->computedColumns = std::make_unique<zelt::ColumnTable>();
+  zelt::InstallExpressionHooks();
   return table.get();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/expression_hooks.h"
 #include "table/filter.h"
 #include "table/records.h"
 #include "table/sort.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::printf("generating %s with %u records\n", path.c_str(), count);
     if (!zelt::bench::GenerateBenchTable(path, count)) return 1;
   }
+  zelt::InstallExpressionHooks();
   auto table = zelt::OpenTableFile(path);
   if (!table) return 1;
   std::printf("table %s: %u records of %u bytes; median of %d runs\n", path.c_str(), table->header.recordCount,

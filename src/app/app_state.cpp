@@ -8,4 +8,6 @@ AppState& App() {
   return state;
 }
 
+bool ReadOnlyRun() { return App().readOnlySwitch != 0 || App().options.readOnly != 0; }
+
 }  // namespace zelt

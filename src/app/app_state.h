@@ -63,5 +63,7 @@ struct AppState {
 };
 
 AppState& App();
+// True when nothing may be written in this run: "/ro" or the ReadOnly option.
+bool ReadOnlyRun();
 
 }  // namespace zelt

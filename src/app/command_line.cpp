@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/batch_repair.h"
 #include "table/header_repair.h"
 #include "table/sibling_path.h"
 #include "table/wildcard.h"
@@ -33,6 +34,7 @@ constexpr char kUsage[] =
     "\t/r+ - Review in reverse order\n"
     "\t/r- - Review in normal order\n"
     "\t/h  - This help\n"
+    "\t--  - End of switches: names after it may begin with - or /\n"
     "Export without the screen:\n"
     "\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]\n"
     "\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf\n"
@@ -120,6 +122,17 @@ std::string FullPath(const std::string& name) {
   return path.lexically_normal().string();
 }
 
+bool IsKnownSwitch(const std::string& argument) {
+  const std::string rest = argument.substr(1);
+  if (rest.empty()) return false;
+  for (const char* name : {"ro", "mo", "cr", "ms", "h", "?"})
+    if (::strcasecmp(rest.c_str(), name) == 0) return true;
+  // "/a..." and "/r..." are read by their first letter, whatever follows.
+  return Lower(rest[0]) == 'a' || Lower(rest[0]) == 'r';
+}
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& app, const BatchCorrector& correct) {
   app.readOnlySwitch = 0;
   app.noMouseSwitch = 0;
@@ -127,28 +140,42 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& 
   app.modifySwitch = 0;
   app.autoCorrectMode = 0;
   app.reviewOrder = 0;
-  // The program name is a path here and often starts with "/": it is never a switch.
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] && IsSwitch(argv[i])) ApplySwitch(argv[i], app);
-  }
-
   CommandLineResult result;
-  const bool batch = app.autoCorrectMode == 2;
+  // The program name is a path here and often starts with "/": it is never a switch. "--"
+  // ends the switches: every element after it is a name, "-x.dbf" and "/x.dbf" included.
+  std::vector<std::string> names;
+  bool switches = true;
   for (int i = 1; i < argc; ++i) {
-    if (!argv[i] || IsSwitch(argv[i])) continue;
-    if (!result.tableName) result.tableName = argv[i];
-    if (!batch) continue;
-    for (const std::string& path : ExpandWildcard(argv[i])) {
-      if (correct) correct(path);
-      else CorrectHeaderInBatch(path);
+    if (!argv[i]) continue;
+    const std::string argument = argv[i];
+    if (switches && argument == "--") {
+      switches = false;
+    } else if (switches && IsSwitch(argument)) {
+      if (!IsKnownSwitch(argument)) {
+        result.unknownSwitch = argument;
+        return result;
+      }
+      ApplySwitch(argument, app);
+    } else {
+      names.push_back(argument);
     }
   }
-  if (batch) {
+
+  if (app.autoCorrectMode == 2) {
     result.batchFinished = true;
-    result.tableName.reset();
+    const bool readOnly = app.readOnlySwitch != 0 || app.options.readOnly != 0;
+    result.exitCode = RunBatchRepair(names, correct ? correct : BatchCorrector(CorrectHeaderInBatch), readOnly);
     return result;
   }
-  if (result.tableName) result.tableName = FullPath(*result.tableName);
+  // Each name is a table of its own; a pattern opens every table it matches (one that
+  // matches nothing stays as typed, and fails to open as such).
+  for (const std::string& name : names) {
+    std::vector<std::string> matches;
+    if (HasWildcard(name)) matches = ExpandWildcard(name);
+    if (matches.empty()) matches.push_back(name);
+    for (const std::string& match : matches) result.tableNames.push_back(FullPath(match));
+  }
+  if (!result.tableNames.empty()) result.tableName = result.tableNames.front();
   return result;
 }
 

@@ -1,5 +1,6 @@
-// The command line: switches into AppState, the table name as a full path, wildcard
-// patterns expanded case-insensitively for batch header repair, and the usage text.
+// The command line: switches into AppState, the tables to open as full paths, wildcard
+// patterns expanded case-insensitively (for browsing and for batch header repair), and the
+// usage text.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/batch_repair.h"
 #include "table/wildcard.h"
 
 namespace zelt {
@@ -34,16 +36,22 @@ std::vector<std::string> ExpandWildcard(const std::string& pattern);
 // `name` with the current directory applied and "." and ".." resolved (symlinks are kept).
 std::string FullPath(const std::string& name);
 
-using BatchCorrector = std::function<int(const std::string& path)>;
+// True for the switches the program knows: "ro", "mo", "cr", "ms", "h", "?" (whole, any
+// case) and every switch whose first letter is "a" or "r".
+bool IsKnownSwitch(const std::string& argument);
 
 struct CommandLineResult {
-  std::optional<std::string> tableName;  // full path of the first name given
-  bool batchFinished = false;            // batch repair ran: the program ends with code 0
+  std::optional<std::string> tableName;  // full path of the first table (tableNames' first)
+  std::vector<std::string> tableNames;   // every table named, full paths, patterns expanded
+  bool batchFinished = false;            // batch repair ran: the program ends with exitCode
+  int exitCode = 0;                      // of the batch repair: 0, or 2 when a table failed
+  std::string unknownSwitch;             // a switch the program does not know: nothing ran
 };
 
-// Clears and sets the switch fields of `app`; the first name becomes the table name. With
-// "/a+" every file matching each name pattern is handed to `correct` and batchFinished is
-// set instead. The program name (argv[0]) is never read as a switch.
+// Clears and sets the switch fields of `app`. Every name (a pattern: each matching table)
+// becomes a table to open. With "/a+" every file matching each name is repaired through
+// `correct` instead (RunBatchRepair) and batchFinished is set. The program name (argv[0])
+// is never read as a switch; "--" ends the switches. An unknown switch stops the parse.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& app,
                                    const BatchCorrector& correct = {});
 

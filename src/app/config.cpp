@@ -52,7 +52,8 @@ constexpr unsigned kOptions = Bit(ConfigGroup::kOptions);
 constexpr unsigned kAppend = Bit(ConfigGroup::kAppendFrom);
 constexpr unsigned kExport = Bit(ConfigGroup::kExport);
 
-// In the order of the file's documentation; each write group writes its keys in this order.
+// Grouped by section; each write group writes its keys in this order, so a saved file
+// reads the same from one save to the next.
 constexpr KeySpec kKeys[] = {
     Int("Options", "StartMode", &O::startMode, 0, kOptions),
     Int("Options", "DateFormat", &O::dateFormat, 1, kOptions),
@@ -73,6 +74,7 @@ constexpr KeySpec kKeys[] = {
     Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
     Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
     Int("Options", "TableCodePage", &O::tableCodePage, 0, 0),
+    Int("Options", "EscapeDelay", &O::escapeDelay, 100, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
     Text("Xlat", "ToOem", &O::toOem, 128, 0),

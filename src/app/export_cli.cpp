@@ -287,12 +287,13 @@ int RunCommandLineExport(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitOutputFailed;
   }
 
-  std::unique_ptr<OpenTable> table = OpenTableFile(request.table, true);
+  // The full path, as the viewer holds it: the structure band and XML name the table by it.
+  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(request.table), true);
   if (!table) {
     Say(request.table + ": cannot open the table");
     return kExitTableFailed;
   }
-  table->canonicalPath = CanonicalPath(request.table);
+  table->canonicalPath = CanonicalPath(table->tablePath);
   PrepareOpenedTable(*table);
   const ConfigOptions& options = App().options;
   SetDateOptions(*table, options.dateFormat, options.separator ? options.dateChar : '.');

@@ -2,6 +2,7 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
@@ -25,6 +26,7 @@ struct CommandKey {
 void QuitKey(OpenTable& table) { App().quitRequested = QuitOrLeaveEdit(table); }
 void NextTableKey(OpenTable&) { NextTable(); }
 void PreviousTableKey(OpenTable&) { PreviousTable(); }
+void ChooseTableKey(OpenTable&) { ChooseTable(); }
 
 constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
@@ -40,6 +42,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x1E, ToggleAliases},        // Alt+A
     {0x1F, DropOrder},            // Alt+S
     {0x3C, ToggleView},           // F2
+    {0x3D, OpenTableCommand},     // F3
     {0x44, QuitKey},              // F10
     {0x47, FirstColumn},          // Home
     {0x48, UpKey},                // Up
@@ -58,6 +61,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x76, PageBottom},           // Ctrl+PgDn
     {0x77, FirstRecord},          // Ctrl+Home
     {0x78, ShowAllRecords},       // Alt+1
+    {0x81, ChooseTableKey},       // Alt+0
     {0x84, PageTop},              // Ctrl+PgUp
     {0x86, ToggleTableText},      // F12
     {0x88, ToggleTitleCodePage},  // Shift+F12

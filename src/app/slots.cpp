@@ -16,6 +16,7 @@
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
 #include "export/table_code_page.h"
+#include "expr/expression_hooks.h"
 #include "table/backup.h"
 #include "table/file_io.h"
 #include "table/field_value.h"
@@ -47,6 +48,7 @@ void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
 void PrepareOpenedTable(OpenTable& table) {
   const ConfigOptions& options = App().options;
   table.computedColumns = std::make_unique<ColumnTable>();
+  InstallExpressionHooks();  // computed columns, filters and sorts of the program's tables
   for (ColumnEntry& entry : table.computedColumns->entries) entry.visible = 1;
   LoadDictionaryAliases(table);
   AliasPathOf(table);
@@ -84,16 +86,11 @@ void GuessHeaderAnsi(const OpenTable& table) {
   App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
 }
 
-void TellWhyReadOnly(const OpenTable& table) {
-  if (!table.utf8Text) return;
-  MessageBox("The text of this table is UTF-8.\nIt is shown, but cannot be changed.", "Read only", "OK", 0, 100);
-}
-
 void FollowTableCodePage(const OpenTable& table) {
   if (App().options.screenCodePage == 0) SelectScreenCodePage(PairOf(table).oemPage);
 }
 
-int OpenTableSlot(const std::string& path) {
+int OpenTableSlot(const std::string& path, OpenError* error) {
   AppState& app = App();
   if (app.lastSlot > kMaxSlots - 2) return -2;
   std::string canonical = CanonicalPath(path);  // one file, one slot, whatever the spelling
@@ -102,7 +99,7 @@ int OpenTableSlot(const std::string& path) {
   }
   // The file dialog changes the current directory: the table's path, and the memo, alias
   // and backup paths made from it, must not depend on it.
-  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path));
+  std::unique_ptr<OpenTable> table = OpenTableFile(FullPath(path), app.readOnlySwitch != 0, error);
   if (!table) return -3;
   table->canonicalPath = canonical;
   const ConfigOptions& options = App().options;
@@ -207,7 +204,7 @@ void OpenTableByName(const std::string& path) {
     table.formView = app.options.startMode;
     ApplyOptions(slot);
     AskHeaderCorrection(table, 0);
-    TellWhyReadOnly(table);
+    TellIfOnlyReadable(table);
   }
 }
 

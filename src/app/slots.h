@@ -5,6 +5,7 @@
 #include <string>
 
 #include "table/open_table.h"
+#include "table/table_file.h"
 
 namespace zelt {
 
@@ -13,7 +14,9 @@ OpenTable* CurrentTable();
 
 // Slot index >= 0; -2 when all slots are in use; -3 when the table cannot be opened. A table
 // already open (the same file, whatever the path's spelling) returns its slot.
-int OpenTableSlot(const std::string& path);
+// Under "/ro" the file is opened read-only, so nothing this run does can change it. `error`,
+// when given, says why a table did not open.
+int OpenTableSlot(const std::string& path, OpenError* error = nullptr);
 // Closes a slot; the slots after it move down. Returns the slot to make current, -1 if none.
 int CloseTableSlot(int index);
 // What every newly opened table gets before it is used: the column table, the aliases, the
@@ -36,8 +39,6 @@ void PreviousTable();
 
 // With no ScreenCodePage configured, the screen shows the table's DOS page.
 void FollowTableCodePage(const OpenTable& table);
-// Tells the user why a table whose text is UTF-8 was opened read-only; nothing for others.
-void TellWhyReadOnly(const OpenTable& table);
 // Sets headerAnsi (and its key-bar label) from the code page the field titles look like.
 void GuessHeaderAnsi(const OpenTable& table);
 

@@ -1,6 +1,7 @@
-// Start-up after the table is open, in the order the program has always used: screen,
-// header question, options, read-only switch, start view, review order, main loop; then
-// the screen goes back before the table is closed.
+// Start-up after the table is open: screen, header question, options, read-only switch,
+// start view, review order (then the same for every other table named), main loop. The
+// question comes before the options so that a cancel leaves nothing applied; the screen
+// goes back before the table is closed.
 #include "app/startup.h"
 
 #include <cstdio>
@@ -31,11 +32,15 @@ void TellUnknownScreenCodePage() {
 
 }  // namespace
 
-int RunBrowseSession() {
-  AppState& app = App();
+void TakeOverScreen() {
   if (Console().userScreen.empty()) MeasureScreen();
   StandardIdleRoutine() = StandardIdle;
   InstallKeyBarRedraw();
+}
+
+int RunBrowseSession() {
+  AppState& app = App();
+  TakeOverScreen();
   OpenTable* table = CurrentTable();
   if (!table) {
     RestoreStartScreen();
@@ -44,11 +49,22 @@ int RunBrowseSession() {
   FollowTableCodePage(*table);
   TellUnknownScreenCodePage();
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
-  TellWhyReadOnly(*table);
+  TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);
   if (app.readOnlySwitch) app.options.readOnly = 1;
   table->formView = app.options.startMode;
   if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
+  // The other tables named on the command line get the same, as a table opened later does:
+  // a cancel at their question leaves them open.
+  for (int slot = 0; slot <= app.lastSlot; ++slot) {
+    if (slot == app.currentSlot) continue;
+    OpenTable& other = *app.slots[size_t(slot)];
+    ApplyOptions(slot);
+    other.formView = app.options.startMode;
+    if (app.reviewOrder != 0) other.reverseOrder = app.reviewOrder - 1;
+    AskHeaderCorrection(other, 0);
+    TellIfOnlyReadable(other);
+  }
 
   RunMainLoop();
 

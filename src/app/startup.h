@@ -4,6 +4,10 @@
 
 namespace zelt {
 
+// Takes over the screen once (the start screen is kept for the way out) and installs the
+// idle routine and key bar of every window's wait.
+void TakeOverScreen();
+
 // Runs with the first table open and current; returns the process exit code (1 when the
 // header question was cancelled, 0 otherwise). The screen is given back on every path.
 int RunBrowseSession();

@@ -1,5 +1,5 @@
 // Table commands of the main loop. Each keeps the cursor on its record where it can (the
-// position keeping of the filter unit) and on the screen in any case.
+// view's position keeping) and on the screen in any case.
 #include "app/table_commands.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/config.h"
 #include "browse/commit_edit.h"
+#include "browse/keep_position.h"
 #include "browse/key_bar_labels.h"
 #include "browse/layout.h"
 #include "browse/movement.h"
@@ -95,7 +96,10 @@ void DropOrder(OpenTable& table) {
   App().redrawFlags |= kRedrawRows;
 }
 
-void BackupNow(OpenTable& table) { MakeBackup(table, true); }
+// A read-only run creates no file, a backup copy included.
+void BackupNow(OpenTable& table) {
+  if (!ReadOnlyRun()) MakeBackup(table, true);
+}
 
 void ToggleLockCommand(OpenTable& table) {
   int result = ToggleLock(table);

@@ -12,10 +12,14 @@
 #include "app/command_line.h"
 #include "app/export_cli.h"
 #include "app/config.h"
+#include "app/file_commands.h"
 #include "app/slots.h"
 #include "app/startup.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "expr/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/header_repair.h"
 #include "table/table_file.h"
@@ -23,10 +27,6 @@
 namespace zelt {
 
 namespace {
-
-// Without arguments the table is picked in the file dialog. The text-mode build has no
-// dialog yet, so starting without arguments ends as leaving the dialog does: code 0.
-std::optional<std::string> ChooseTableInDialog() { return std::nullopt; }
 
 // "/cr" with a name that cannot be read runs the structure editor in create mode; without
 // the editor that is a cancel, which ends the program with code 0.
@@ -48,43 +48,67 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
+  InstallDialogServices();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   if (app.options.screenCodePage != 0 && !SelectScreenCodePage(app.options.screenCodePage)) {
     // Told once the screen is ours; meanwhile the screen follows the tables.
     app.unknownScreenCodePage = app.options.screenCodePage;
     app.options.screenCodePage = 0;
   }
-  std::optional<std::string> name;
+  SetEscapeDelay(app.options.escapeDelay);
+  std::vector<std::string> names;
   if (argc < 2) {
-    name = ChooseTableInDialog();
-    if (!name) return 0;
+    std::optional<std::string> chosen = ChooseTableAtStart();
+    if (!chosen) return 0;  // the dialog was left: the screen is back
+    names.push_back(*chosen);
   } else if (IsUsageRequest(argv[1])) {
     std::fputs(UsageText(), stdout);
     return 0;
   } else {
     CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderInBatch);
-    if (parsed.batchFinished) return 0;
-    name = parsed.tableName;
+    if (!parsed.unknownSwitch.empty()) {
+      std::fprintf(stderr, "zelt: unknown switch '%s' (a name that begins with - or / goes after --)\n",
+                   parsed.unknownSwitch.c_str());
+      std::fputs(UsageText(), stderr);
+      return kExitUsage;
+    }
+    if (parsed.batchFinished) return parsed.exitCode;
+    names = parsed.tableNames;
   }
 
-  if (app.createSwitch && (!name || !CanOpenForReading(*name))) {
-    std::string created = name.value_or("");
+  if (app.createSwitch && (names.empty() || !CanOpenForReading(names.front()))) {
+    std::string created = names.empty() ? "" : names.front();
     if (!CreateTableInEditor(created)) return 0;
-    if (!name) name = created;
+    if (names.empty()) names.push_back(created);
   }
-  if (!name) {
+  if (names.empty()) {
     std::fputs("Filename required...\n", stdout);
     return 0;
   }
 
-  int slot = OpenTableSlot(*name);
-  if (slot < 0) {
-    std::fputs(CannotOpenMessage(*name).c_str(), stdout);
-    return 0;
+  // Each table into its own slot, as far as the slots go; the first that opens is current.
+  int first = -1;
+  for (const std::string& name : names) {
+    OpenError error;
+    int slot = OpenTableSlot(name, &error);
+    if (slot >= 0) {
+      if (first < 0) first = slot;
+      continue;
+    }
+    // After the file dialog the screen is the program's: the message goes to the terminal
+    // the user gets back.
+    if (!Console().userScreen.empty()) RestoreStartScreen();
+    std::fputs(CannotOpenMessage(name).c_str(), stdout);
+    std::fflush(stdout);
+    std::string reason = slot == -2 ? "every table slot is in use" : OpenErrorText(error);
+    std::fprintf(stderr, "zelt: %s: %s\n", name.c_str(), reason.c_str());
   }
-  app.currentSlot = slot;
+  // A run that opened nothing failed, and says so in its exit code.
+  if (first < 0) return kExitTableFailed;
+  app.currentSlot = first;
   // From here on the screen belongs to the program.
   return RunBrowseSession();
 }

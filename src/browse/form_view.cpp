@@ -39,7 +39,11 @@ void DrawFormValues(OpenTable& table) {
   LoadShownRecord(table, table.currentRow);
   DrawRecordMark(table, x, 2, table.currentRow);
   const int count = ColumnCount(table);
+  const int valueWidth = std::max(0, Console().columns - 1 - x);
   for (int p = table.leftColumn, y = 3, last = LastAreaRow(); p < count && y <= last; ++p, ++y) {
+    // Values differ in length from record to record: the row is cleared first so that a
+    // shorter value leaves nothing of the longer one before it.
+    FillSpaces(x, y, valueWidth, Console().colors.Text);
     PutText(x, y, FieldText(table, FieldAtPosition(table, p)), CellAttribute(table, table.currentRow, p));
   }
   if (app.hexPaneRows != 4) return;

@@ -54,7 +54,6 @@ std::vector<GridColumn> GridColumns(const OpenTable& table) {
 }
 
 void DrawGridTitles(OpenTable& table) {
-  const AppState& app = App();
   FillSpaces(1, 2, Console().columns - 2, Console().colors.Text);
   PutCell(1, 2, '*', Console().colors.HeaderC);
   PutCell(2, 2, ' ', Console().colors.HeaderC);
@@ -69,7 +68,6 @@ void DrawGridTitles(OpenTable& table) {
 }
 
 void DrawHexBytes(OpenTable& table, int first, int last, int x) {
-  const AppState& app = App();
   const int rightmost = Console().columns - 2;
   for (int p = first; p <= last; ++p) {
     int field = FieldAtPosition(table, p);

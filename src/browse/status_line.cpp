@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/slots.h"
 #include "console/screen.h"
+#include "console/screen_text.h"
 #include "browse/scroll_bars.h"
 #include "table/records.h"
 
@@ -41,13 +42,12 @@ void DrawTitle() {
     name = table->tableAlias;
   } else {
     size_t slash = table->tablePath.rfind('/');
-    name = slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1);
+    name = PathToScreen(slash == std::string::npos ? table->tablePath : table->tablePath.substr(slash + 1));
   }
   PutTextN(length, 0, name.c_str(), Console().colors.Status1, kNameLength);
 }
 
 void DrawCounters() {
-  const AppState& app = App();
   OpenTable* table = CurrentTable();
   if (!table) return;
   const int32_t count = VisibleCount(*table);

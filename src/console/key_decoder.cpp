@@ -318,21 +318,34 @@ DecodedInput Ss3(std::span<const uint8_t> s, bool final) {
   return Char(2, U'O', kModAlt);  // not a key sequence: Alt+O, the rest decodes on its own
 }
 
-DecodedInput Escape(std::span<const uint8_t> s, bool final, uint8_t held) {
-  if (s.size() == 1) return final ? Named(1, NamedKey::kEsc, 0) : Incomplete();
-  switch (s[1]) {
-    case '[': return Csi(s, final, held);
-    case 'O': return Ss3(s, final);
-    case 0x1B: return Named(1, NamedKey::kEsc, 0);
-    default: break;
-  }
-  // ESC before a key is that key with Alt.
-  DecodedInput inner = DecodeInput(s.subspan(1), final, held);
+DecodedInput Escape(std::span<const uint8_t> s, bool final, uint8_t held);
+
+// ESC before a key is that key with Alt; before anything that is no key it is Esc alone.
+DecodedInput AltPrefixed(DecodedInput inner) {
   if (inner.kind == Kind::kIncomplete) return inner;
   if (inner.kind != Kind::kKey) return Named(1, NamedKey::kEsc, 0);
   inner.length += 1;
   inner.key.mods |= kModAlt;
   return inner;
+}
+
+// ESC before a whole CSI or SS3 sequence is Alt with that key (rxvt sends ESC ESC [ B for
+// Alt+Down); two ESC bytes followed by anything else are two Esc keys.
+DecodedInput EscapeEscape(std::span<const uint8_t> s, bool final, uint8_t held) {
+  if (s.size() < 3) return final ? Named(1, NamedKey::kEsc, 0) : Incomplete();
+  if (s[2] != '[' && s[2] != 'O') return Named(1, NamedKey::kEsc, 0);
+  return AltPrefixed(Escape(s.subspan(1), final, held));
+}
+
+DecodedInput Escape(std::span<const uint8_t> s, bool final, uint8_t held) {
+  if (s.size() == 1) return final ? Named(1, NamedKey::kEsc, 0) : Incomplete();
+  switch (s[1]) {
+    case '[': return Csi(s, final, held);
+    case 'O': return Ss3(s, final);
+    case 0x1B: return EscapeEscape(s, final, held);
+    default: break;
+  }
+  return AltPrefixed(DecodeInput(s.subspan(1), final, held));
 }
 
 }  // namespace

@@ -16,6 +16,13 @@ KeyCode RemapKey(KeyCode raw, bool shiftDown) {
   return k;
 }
 
+namespace {
+int gEscapeDelayMs = kDefaultEscapeDelayMs;
+}  // namespace
+
+void SetEscapeDelay(int ms) { gEscapeDelayMs = ms >= 1 && ms <= 5000 ? ms : kDefaultEscapeDelayMs; }
+int EscapeDelay() { return gEscapeDelayMs; }
+
 KeyCode ReadKey() {
   ConsoleBackend& backend = Backend();
   if (!backend.KeyReady()) {

@@ -14,6 +14,12 @@ namespace zelt {
 // their Shift forms while a Shift key is down.
 KeyCode RemapKey(KeyCode raw, bool shiftDown);
 
+// How long a lone ESC waits for the rest of a sequence before it is the Esc key. Long
+// enough for a sequence split over a slow link; values outside 1..5000 ms keep the default.
+constexpr int kDefaultEscapeDelayMs = 100;
+void SetEscapeDelay(int ms);
+int EscapeDelay();
+
 // Blocks until a key is typed and returns it remapped; flushes the screen before blocking.
 KeyCode ReadKey();
 int KeyAvailable();

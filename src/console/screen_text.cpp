@@ -65,6 +65,8 @@ std::string Utf8ToScreen(std::string_view utf8) {
   return screen;
 }
 
+std::string PathToScreen(std::string_view path) { return Utf8ToScreen(path); }
+
 std::string ScreenToUtf8(std::string_view screen) {
   const ScreenCodePage& page = ScreenGlyphs();
   std::string utf8;

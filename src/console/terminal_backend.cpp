@@ -16,14 +16,12 @@
 #include <cstring>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/terminal_restore.h"
 
 namespace zelt {
 
 namespace {
-
-// A lone ESC is the Esc key when nothing follows within this time.
-constexpr int kEscapeDelayMs = 25;
 
 // Alternate screen (saving the cursor); Alt sends ESC (xterm, saved for restoring).
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?1036s\x1b[?1036h";
@@ -123,7 +121,7 @@ class TerminalBackend : public ConsoleBackend {
       long now = NowMs();
       int wait = static_cast<int>(deadline > now ? deadline - now : 0);
       if (decoder_.HasPartial()) {
-        long escapeLeft = lastInput_ + kEscapeDelayMs - now;
+        long escapeLeft = lastInput_ + EscapeDelay() - now;
         if (escapeLeft < wait) wait = escapeLeft > 0 ? static_cast<int>(escapeLeft) : 0;
       }
       pollfd p{in_, POLLIN, 0};
@@ -139,7 +137,7 @@ class TerminalBackend : public ConsoleBackend {
         if (decoder_.modifiers() != before) return false;
         continue;
       }
-      if (decoder_.HasPartial() && NowMs() - lastInput_ >= kEscapeDelayMs) {
+      if (decoder_.HasPartial() && NowMs() - lastInput_ >= EscapeDelay()) {
         decoder_.Decode(true, ScreenGlyphs());
         if (decoder_.HasKey()) return true;
       }
@@ -151,7 +149,7 @@ class TerminalBackend : public ConsoleBackend {
     if (decoder_.HasKey()) return true;
     pollfd p{in_, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) ReadInput();
-    if (!decoder_.HasKey() && decoder_.HasPartial() && NowMs() - lastInput_ >= kEscapeDelayMs)
+    if (!decoder_.HasKey() && decoder_.HasPartial() && NowMs() - lastInput_ >= EscapeDelay())
       decoder_.Decode(true, ScreenGlyphs());
     return decoder_.HasKey();
   }

@@ -257,7 +257,10 @@ std::string TextToAnsi(const OpenTable& table, std::string text) {
 }
 
 const CodePagePair& PairOf(const OpenTable& table) {
-  return table.codePages ? *table.codePages : BuiltInPair();
+  if (table.codePages) return *table.codePages;
+  // Not decided (a table the engine opened on its own): the pair its header mark names.
+  const CodePagePair* marked = CodePagePairFor(CodePageOfMark(table.header.codePageMark));
+  return marked ? *marked : BuiltInPair();
 }
 
 int GuessCodePage(const uint8_t* bytes, size_t length) {

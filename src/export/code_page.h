@@ -60,7 +60,8 @@ TranslateHook MakeTranslateHook(const std::string& table);
 // 128 characters: the read hook towards OEM, the write hook towards ANSI. Returns whether
 // they were installed; without them the built-in translation applies.
 bool InstallTranslationHooks(OpenTable& table, const std::string& toAnsi, const std::string& toOem);
-// The table's pair: the one decided on opening, or the built-in 866/1251.
+// The table's pair: the one decided on opening, else the one its header mark names, else
+// the built-in 866/1251.
 const CodePagePair& PairOf(const OpenTable& table);
 // Whole texts of the table's ANSI page (or UTF-8: field titles, memos) in its DOS page, and
 // back from the DOS page to the ANSI page, through the table's pair.

@@ -65,6 +65,24 @@ class TextConverter {
     if (page_ == kPageUtf8) text = TextInUtf8(pair.oemPage, text);
   }
   bool utf8() const { return page_ == kPageUtf8; }
+  // Whether Convert would change this text: every page agrees on the bytes below 0x80.
+  bool ChangesAny(std::string_view text) const {
+    if (!changes()) return false;
+    for (char c : text)
+      if (uint8_t(c) >= 0x80) return true;
+    return false;
+  }
+  // Removes the bytes the page of the written text has no character for: an XML parser
+  // refuses the whole document at the first one. UTF-8 output has none.
+  void DropUndefined(std::string& text) const {
+    if (!utf8()) std::erase_if(text, [&](char c) { return !Defined(uint8_t(c)); });
+  }
+  bool HasUndefined(std::string_view text) const {
+    if (!utf8())
+      for (char c : text)
+        if (!Defined(uint8_t(c))) return true;
+    return false;
+  }
   // The encoding name an XML declaration gives for the written text.
   const char* EncodingName() const { return CodePageName(TargetPage()); }
   // The code-page mark of a table holding the written text.
@@ -86,6 +104,12 @@ class TextConverter {
       case kPageUtf8: return kCodePageUtf8;
       default: return TextPage();
     }
+  }
+  // Whether the page of the written text gives the byte a character (1251 has none for 0x98).
+  bool Defined(uint8_t byte) const {
+    if (byte < 0x80 || TargetPage() == kCodePageUtf8) return true;
+    const UpperHalf* upper = PageUpperHalf(TargetPage());
+    return upper && (*upper)[byte - 0x80u] != 0;
   }
   static void Translate(const std::array<uint8_t, 256>& table, uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) bytes[i] = table[bytes[i]];
@@ -137,7 +161,9 @@ class ViewReader {
       off_t at = RecordPosition(table_, rows[start + k]);
       if (at >= 0) wanted.push_back({at, k});
     }
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.at < b.at; });
+    auto byPosition = [](const Wanted& a, const Wanted& b) { return a.at < b.at; };
+    if (!std::is_sorted(wanted.begin(), wanted.end(), byPosition))  // the natural order is
+      std::sort(wanted.begin(), wanted.end(), byPosition);
     data_.resize(std::max<size_t>(1, wanted.size()) * length_);
     size_t stored = 0;
     std::vector<uint8_t> piece;
@@ -173,6 +199,14 @@ class ViewReader {
 
 // ---------------------------------------------------------------------------------------
 // Columns and values.
+
+// Character fields are mostly padding: the blanks go eight at a time.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  while (text.size() >= 8 && std::memcmp(text.data() + text.size() - 8, kBlanks, 8) == 0) text.remove_suffix(8);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 enum class Kind { kText, kNumber, kLogical, kDate, kDateTime, kMemo };
 
@@ -231,8 +265,13 @@ struct Run {
   const ExportSettings& s;
   TextConverter converter;
   std::vector<Column> columns;
-  std::vector<std::string> values;
+  std::vector<int> fields;  // the field of each column
+  // The value of each column for the record in recordBuffer: a view of the record itself
+  // where the value is the field's bytes, else of the column's own text in `storage`.
+  std::vector<std::string_view> values;
+  std::vector<std::string> storage;
   std::string scratch;
+  bool xml = false;  // values drop the bytes the declared encoding lacks
   int64_t written = 0;
   bool memoFailed = false;
 
@@ -248,8 +287,11 @@ struct Run {
       c.width = field >= t.fieldCount ? 20 : ColumnWidth(t, field);
       c.element = XmlElementName(c.name);
       columns.push_back(std::move(c));
+      fields.push_back(field);
     }
     values.resize(columns.size());
+    storage.resize(columns.size());
+    xml = settings.format == kExportXml;
   }
 
   std::string Title(const Column& c) const {
@@ -263,41 +305,134 @@ struct Run {
   // The value of one column of the record in recordBuffer, ready for the format.
   void Prepare(size_t k) {
     const Column& c = columns[k];
-    std::string& value = values[k];
+    std::string& own = storage[k];
+    std::string_view& value = values[k];
     if (c.kind == Kind::kMemo && s.memoAsText) {
       std::optional<std::string> memo = ReadMemo(table, c.field);
-      value = memo ? std::move(*memo) : std::string();
+      own = memo ? std::move(*memo) : std::string();
+      value = own;
+    } else if (c.kind == Kind::kDate && IsoDates() && IsoDateFromDigits(c, own)) {
+      value = own;
     } else if ((c.kind == Kind::kDate || c.kind == Kind::kDateTime) && IsoDates()) {
       DateParts p = DecodeDate(table, c.field);
-      value.clear();
+      own.clear();
       if (IsValidDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second)) {
-        if (c.kind == Kind::kDate)
-          AppendFormat(value, "%04d-%02d-%02d", p.year, p.month, p.day);
-        else
-          AppendFormat(value, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+        // "%04d-%02d-%02d" and " %02d:%02d:%02d": the parts of a valid date fit their places.
+        char text[19];
+        auto put = [&](int at, int number, int digits) {
+          for (int k = digits - 1; k >= 0; --k, number /= 10) text[at + k] = char('0' + number % 10);
+        };
+        put(0, p.year, 4), text[4] = '-', put(5, p.month, 2), text[7] = '-', put(8, p.day, 2);
+        if (c.kind == Kind::kDateTime)
+          text[10] = ' ', put(11, p.hour, 2), text[13] = ':', put(14, p.minute, 2), text[16] = ':', put(17, p.second, 2);
+        own.assign(text, c.kind == Kind::kDate ? 10 : 19);
       }
-    } else if (c.kind == Kind::kNumber && s.format != kExportText && IsBlankNumber(c.field)) {
-      value.clear();  // no number at all, not 0: SQL writes NULL, CSV an empty value
+      value = own;
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && HoldsNoNumber(c.field)) {
+      value = {};  // no number at all, not 0: SQL writes NULL, CSV an empty value
+    } else if (c.kind == Kind::kNumber && s.format != kExportText && PlainNumber(c, value)) {
+      // The field's own digits, which is what its display text shows.
     } else {
-      value.assign(FieldText(table, c.field));
-      bool memoText = c.kind == Kind::kMemo && s.memoAsText;
-      int trim = s.format == kExportText ? (memoText ? 0 : s.txtTrim) : s.valueTrim;
+      std::string_view text = DisplayText(c);
+      int trim = s.format == kExportText ? s.txtTrim : s.valueTrim;
       // Numbers, dates and logical values stand padded on screen; the padding is no data.
       if (s.format != kExportText && c.kind != Kind::kText && c.kind != Kind::kMemo) trim = 3;
-      if (trim & 1) value.erase(value.find_last_not_of(' ') + 1);
-      if (trim & 2) value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+      if (trim & 1) text = WithoutTrailingBlanks(text);
+      if (trim & 2)
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      // The text buffer serves the next column too; the record's own bytes stay put.
+      if (InRecord(text) && !(c.converted && converter.ChangesAny(text)) &&
+          !(c.converted && xml && converter.HasUndefined(text))) {
+        value = text;
+        return;
+      }
+      own.assign(text);
+      value = own;
     }
-    if (c.converted) converter.Convert(value);
+    if (c.converted && !own.empty()) {
+      converter.Convert(own);
+      if (xml) converter.DropUndefined(own);
+      value = own;
+    }
   }
 
-  // A number stored as text (N, F) whose bytes are all blank.
-  bool IsBlankNumber(int field) const {
+  // The bytes of a number field when its display text, trimmed, is exactly them: a sign,
+  // digits without a needless leading zero, and as many decimals as the field shows, with
+  // at most 15 digits (FormatFixedFromText gives the same then). Anything else goes the
+  // way of the display text.
+  bool PlainNumber(const Column& c, std::string_view& out) const {
+    if (c.field >= table.fieldCount || (c.type != 'N' && c.type != 'F')) return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.Offset() + d.width > table.recordBuffer.size()) return false;
+    std::string_view text(reinterpret_cast<const char*>(table.recordBuffer.data()) + d.Offset(), d.width);
+    text = WithoutTrailingBlanks(text);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    size_t k = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    size_t whole = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    size_t wholeDigits = k - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[whole] == '0')) return false;
+    if (d.decimals > 0) {
+      if (k >= text.size() || text[k] != '.' || d.width - d.decimals == 1) return false;
+      size_t fraction = ++k;
+      while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+      if (k - fraction != d.decimals) return false;
+    }
+    size_t significant = (text[whole] == '0' ? 0 : wholeDigits) + d.decimals;
+    if (k != text.size() || significant > 15) return false;
+    out = text;
+    return true;
+  }
+
+  // "YYYY-MM-DD" straight from a date field's eight digits when they make a valid date.
+  bool IsoDateFromDigits(const Column& c, std::string& out) const {
+    if (c.field >= table.fieldCount || c.type != 'D') return false;
+    const FieldDescriptor& d = table.fields[size_t(c.field)];
+    if (d.width != 8 || d.Offset() + 8 > table.recordBuffer.size()) return false;
+    const uint8_t* b = table.recordBuffer.data() + d.Offset();
+    for (int k = 0; k < 8; ++k)
+      if (b[k] < '0' || b[k] > '9') return false;
+    auto number = [&](int at, int digits) {
+      int n = 0;
+      for (int k = 0; k < digits; ++k) n = n * 10 + (b[at + k] - '0');
+      return n;
+    };
+    if (!IsValidDateTime(number(0, 4), number(4, 2), number(6, 2), 0, 0, 0)) return false;
+    const char text[10] = {char(b[0]), char(b[1]), char(b[2]), char(b[3]), '-', char(b[4]),
+                           char(b[5]), '-', char(b[6]), char(b[7])};
+    out.assign(text, 10);
+    return true;
+  }
+
+  bool InRecord(std::string_view text) const {
+    const char* begin = reinterpret_cast<const char*>(table.recordBuffer.data());
+    return text.data() >= begin && text.data() + text.size() <= begin + table.recordBuffer.size();
+  }
+
+  // The field's display text (FieldText). A character field is its bytes up to the first
+  // NUL, taken straight from the record when no trimming of the view applies.
+  std::string_view DisplayText(const Column& c) {
+    if (c.type == 'C' && c.field < table.fieldCount && table.trimMode == 0) {
+      const FieldDescriptor& d = table.fields[size_t(c.field)];
+      size_t at = d.Offset(), width = d.Width16();
+      if (at + width <= table.recordBuffer.size()) {
+        const char* bytes = reinterpret_cast<const char*>(table.recordBuffer.data()) + at;
+        const void* nul = std::memchr(bytes, 0, width);
+        return {bytes, nul ? size_t(static_cast<const char*>(nul) - bytes) : width};
+      }
+    }
+    return FieldText(table, c.field);
+  }
+
+  // A number stored as text (N, F) without a single digit: blank, or damaged ("inf").
+  bool HoldsNoNumber(int field) const {
     if (field >= table.fieldCount) return false;
     const FieldDescriptor& d = table.fields[size_t(field)];
     if (d.type != 'N' && d.type != 'F') return false;
     size_t end = std::min<size_t>(d.Offset() + d.width, table.recordBuffer.size());
-    for (size_t k = d.Offset(); k < end; ++k)
-      if (table.recordBuffer[k] != ' ' && table.recordBuffer[k] != 0) return false;
+    // From the end: a number stands right-aligned, its digits come last.
+    for (size_t k = end; k > d.Offset(); --k)
+      if (table.recordBuffer[k - 1] >= '0' && table.recordBuffer[k - 1] <= '9') return false;
     return true;
   }
 
@@ -307,22 +442,15 @@ struct Run {
 
   bool Skip() {
     if (!s.copyDeleted && table.recordBuffer[0] == kDeletedMark) return true;
-    if (!s.copyBlank && IsBlankRecord(table, ExportedFields())) return true;
+    if (!s.copyBlank && IsBlankRecord(table, fields)) return true;
     return false;
-  }
-
-  std::vector<int> ExportedFields() const {
-    std::vector<int> fields;
-    fields.reserve(columns.size());
-    for (const Column& c : columns) fields.push_back(c.field);
-    return fields;
   }
 };
 
 // ---------------------------------------------------------------------------------------
 // Per-format record writers.
 
-void QuoteInto(std::string& out, const std::string& value, char quote) {
+void QuoteInto(std::string& out, std::string_view value, char quote) {
   out += quote;
   for (char c : value) {
     if (c == quote) out += quote;
@@ -343,7 +471,7 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   }
   for (size_t k = 0; k < run.columns.size(); ++k) {
     const Column& c = run.columns[k];
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     size_t start = out.size();
     if (s.txtQuoting && (c.kind == Kind::kText || c.kind == Kind::kMemo)) QuoteInto(out, value, s.txtQuoteChar);
     else out += value;
@@ -354,12 +482,28 @@ void WriteTextRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-void CsvValue(std::string& out, const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
-    out += value;
-    return;
+// Whether a value holds one of the bytes that make a CSV value need quotes (RFC 4180):
+// "," '"' CR LF. Eight bytes at a time: a byte equal to c leaves a zero byte in x ^ c.
+bool NeedsCsvQuotes(std::string_view value) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto holds = [](uint64_t x, uint8_t c) {
+    uint64_t y = x ^ (kOnes * c);
+    return (y - kOnes) & ~y & kHighs;
+  };
+  size_t k = 0;
+  for (; k + 8 <= value.size(); k += 8) {
+    uint64_t x;
+    std::memcpy(&x, value.data() + k, 8);
+    if (holds(x, ',') | holds(x, '"') | holds(x, '\r') | holds(x, '\n')) return true;
   }
-  QuoteInto(out, value, '"');
+  for (; k < value.size(); ++k)
+    if (value[k] == ',' || value[k] == '"' || value[k] == '\r' || value[k] == '\n') return true;
+  return false;
+}
+
+void CsvValue(std::string& out, std::string_view value) {
+  if (NeedsCsvQuotes(value)) QuoteInto(out, value, '"');
+  else out += value;
 }
 
 void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
@@ -377,20 +521,35 @@ void WriteCsvRecord(Run& run, std::string& out, int32_t row) {
   out += "\r\n";
 }
 
-bool IsFiniteNumberText(const std::string& text) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return false;
-  // Only the decimal form: hexadecimal, "inf" and "nan" are no SQL numbers.
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
-  return std::isfinite(value);
+// A number in decimal form that SQL and program source take as it is: [+-]digits[.digits]
+// with an optional exponent. Hexadecimal, "inf" and "nan" are no numbers; an exponent must
+// leave the value finite.
+bool IsFiniteNumberText(std::string_view text) {
+  size_t k = 0, n = text.size();
+  auto digits = [&] {
+    size_t from = k;
+    while (k < n && text[k] >= '0' && text[k] <= '9') ++k;
+    return k - from;
+  };
+  if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+  size_t mantissa = digits();
+  if (k < n && text[k] == '.') ++k, mantissa += digits();
+  if (mantissa == 0) return false;
+  if (k == n) return true;
+  if (text[k] != 'e' && text[k] != 'E') return false;
+  ++k;
+  if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+  if (digits() == 0 || k != n) return false;
+  return std::isfinite(std::strtod(std::string(text).c_str(), nullptr));
 }
 
-void SqlString(std::string& out, const std::string& value) {
+void SqlString(std::string& out, std::string_view value) {
   out += '\'';
-  for (char c : value) {
+  size_t plain = 0;
+  while (plain < value.size() && value[plain] != '\'' && value[plain] != '\0') ++plain;
+  out.append(value.data(), plain);  // most texts hold neither
+  for (size_t k = plain; k < value.size(); ++k) {
+    char c = value[k];
     if (c == '\0') continue;  // no SQL text can hold a NUL
     if (c == '\'') out += '\'';
     out += c;
@@ -398,31 +557,41 @@ void SqlString(std::string& out, const std::string& value) {
   out += '\'';
 }
 
-const char* LogicalWord(const std::string& value, const char* yes, const char* no, const char* none) {
+const char* LogicalWord(std::string_view value, const char* yes, const char* no, const char* none) {
   char c = value.empty() ? ' ' : value[0];
   if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return yes;
   if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return no;
   return none;
 }
 
-void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, int32_t row) {
+// Rows of one INSERT statement: many rows share the statement's head, and every engine
+// that takes a list of rows takes this many (one of them stops at 1,000).
+constexpr int kSqlRowsPerInsert = 500;
+
+// One row of an INSERT; `inStatement` rows were written before it in the same statement.
+void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, int32_t row, int inStatement) {
+  if (inStatement == 0) {
+    out += "INSERT INTO ";
+    out += tableName;
+    out += " (";
+    for (size_t k = 0; k < run.columns.size(); ++k) {
+      if (k) out += ", ";
+      out += SqlIdentifier(run.columns[k].name);
+    }
+    out += ") VALUES\r\n";
+  } else {
+    out += ",\r\n";
+  }
   if (run.s.recordNumbers || (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark)) {
     out += "-- record ";
     if (run.s.recordNumbers) AppendFormat(out, "%d", row + 1);
     if (run.s.markDeleted && run.table.recordBuffer[0] == kDeletedMark) out += " deleted";
     out += "\r\n";
   }
-  out += "INSERT INTO ";
-  out += tableName;
-  out += " (";
+  out += "(";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     if (k) out += ", ";
-    out += SqlIdentifier(run.columns[k].name);
-  }
-  out += ") VALUES (";
-  for (size_t k = 0; k < run.columns.size(); ++k) {
-    if (k) out += ", ";
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     switch (run.columns[k].kind) {
       case Kind::kNumber:
         if (IsFiniteNumberText(value)) out += value;
@@ -437,7 +606,7 @@ void WriteSqlRecord(Run& run, std::string& out, const std::string& tableName, in
       default: SqlString(out, value);
     }
   }
-  out += ");\r\n";
+  out += ")";
 }
 
 void WriteHtmlRecord(Run& run, std::string& out, int32_t row) {
@@ -449,11 +618,11 @@ void WriteHtmlRecord(Run& run, std::string& out, int32_t row) {
     out += "</td>";
   }
   for (size_t k = 0; k < run.columns.size(); ++k) {
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     out += run.columns[k].kind == Kind::kNumber ? "<td align=right>" : "<td>";
-    std::string html = value.find_first_not_of(' ') == std::string::npos ? std::string() : TextToHtml(value);
-    if (html.empty()) out += "&nbsp;";
-    else out += html;
+    size_t before = out.size();
+    if (value.find_first_not_of(' ') != std::string::npos) AppendTextAsHtml(out, value);
+    if (out.size() == before) out += "&nbsp;";
     out += "</td>";
   }
   out += "</tr>\r\n";
@@ -466,7 +635,7 @@ void WriteXmlRecord(Run& run, std::string& out, int32_t row) {
   out += ">\r\n";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     out += "         ";
-    out += XmlTextElement(run.columns[k].element, run.values[k]);
+    AppendXmlTextElement(out, run.columns[k].element, run.values[k]);
     out += "\r\n";
   }
   out += "      </Record>\r\n";
@@ -475,7 +644,7 @@ void WriteXmlRecord(Run& run, std::string& out, int32_t row) {
 // A string in program source: runs of text in the preferred delimiters, switching to
 // another pair where the text holds the closing one, control bytes as CHR(n), all joined
 // with "+" (so a line break is CHR(13)+CHR(10)).
-void PrgString(std::string& out, const std::string& value, int quotes) {
+void PrgString(std::string& out, std::string_view value, int quotes) {
   static constexpr char kOpen[3] = {'\'', '"', '['};
   static constexpr char kClose[3] = {'\'', '"', ']'};
   int preferred = std::clamp(quotes, 0, 2);
@@ -520,12 +689,15 @@ void WritePrgRecord(Run& run, std::string& out, int32_t row, bool foxPro) {
   out += "APPEND BLANK\r\n";
   for (size_t k = 0; k < run.columns.size(); ++k) {
     const Column& c = run.columns[k];
-    const std::string& value = run.values[k];
+    std::string_view value = run.values[k];
     out += "REPLACE ";
     out += c.name;
     out += " WITH ";
     switch (c.kind) {
-      case Kind::kNumber: out += IsFiniteNumberText(value) ? value : "0"; break;
+      case Kind::kNumber:
+        if (IsFiniteNumberText(value)) out += value;
+        else out += '0';
+        break;
       case Kind::kLogical: out += LogicalWord(value, ".T.", ".F.", ".F."); break;
       case Kind::kDate:
       case Kind::kDateTime: {
@@ -610,7 +782,10 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
         case kExportSql: WriteSqlRow(out, table, field, last, s.sql2000 != 0, true); break;
         case kExportHtml: WriteHtmlRow(out, table, field); break;
         case kExportXml:
-          WriteXmlRow(out, table, field, [&](std::string& text) { run.converter.Convert(text); });
+          WriteXmlRow(out, table, field, [&](std::string& text) {
+            run.converter.Convert(text);
+            run.converter.DropUndefined(text);
+          });
           break;
       }
     }
@@ -670,6 +845,7 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
     const std::string sqlTable = SqlIdentifier(tableBase);
     ViewReader reader(table);
     std::vector<int32_t> rows = RowsToExport(table, s);
+    int sqlRows = 0;
     reader.ForRows(rows, [&](int32_t row) {
       if (run.Skip()) return true;
       run.PrepareAll();
@@ -678,7 +854,10 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
         case kExportText: WriteTextRecord(run, o, row); break;
         case kExportClipper: WritePrgRecord(run, o, row, false); break;
         case kExportFoxPro: WritePrgRecord(run, o, row, true); break;
-        case kExportSql: WriteSqlRecord(run, o, sqlTable, row); break;
+        case kExportSql:
+          WriteSqlRecord(run, o, sqlTable, row, sqlRows);
+          if (++sqlRows == kSqlRowsPerInsert) o += ";\r\n", sqlRows = 0;
+          break;
         case kExportHtml: WriteHtmlRecord(run, o, row); break;
         case kExportXml: WriteXmlRecord(run, o, row); break;
         case kExportCsv: WriteCsvRecord(run, o, row); break;
@@ -688,6 +867,7 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
       return !output.failed();
     });
     std::string& o = output.text();
+    if (sqlRows > 0) o += ";\r\n";
     if (format == kExportHtml) o += "</table><p>\r\n";
     if (format == kExportXml) o += "   </Information>\r\n";
   }
@@ -885,8 +1065,24 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
 
   ViewReader reader(table);
   std::vector<int32_t> rows = RowsToExport(table, settings);
+  // Every field copied byte for byte into the same place: the record is copied whole.
+  bool wholeRecords = length == table.header.recordLength && int(mappings.size()) == target->fieldCount;
+  for (const Mapping& m : mappings) {
+    const Column& c = run.columns[m.column];
+    wholeRecords = wholeRecords && m.copyBytes && size_t(m.field) == m.column &&
+                   table.fields[size_t(c.field)].Offset() == target->fields[size_t(m.field)].Offset();
+  }
+
   reader.ForRows(rows, [&](int32_t) {
     if (run.Skip()) return true;
+    if (wholeRecords) {
+      size_t at = batch.size();
+      batch.insert(batch.end(), table.recordBuffer.begin(), table.recordBuffer.begin() + ptrdiff_t(length));
+      batch[at] = run.table.recordBuffer[0] == kDeletedMark && settings.markDeleted ? kDeletedMark : kLiveMark;
+      ++run.written;
+      if (batch.size() >= batchRecords * length) flush();
+      return !failed;
+    }
     BlankRecord(*target);
     target->recordBuffer[0] = run.table.recordBuffer[0] == kDeletedMark && settings.markDeleted ? kDeletedMark
                                                                                                 : kLiveMark;
@@ -915,12 +1111,12 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
         continue;
       }
       run.Prepare(m.column);
-      double number = c.kind == Kind::kNumber ? FieldNumber(table, c.field) : std::strtod(run.values[m.column].c_str(), nullptr);
+      std::string value(run.values[m.column]);
+      double number = c.kind == Kind::kNumber ? FieldNumber(table, c.field) : std::strtod(value.c_str(), nullptr);
       if (toType == 'N' || toType == 'F') {
         // A blank source number stays blank rather than becoming 0.
-        if (c.kind == Kind::kNumber && run.values[m.column].find_first_not_of(' ') == std::string::npos) continue;
+        if (c.kind == Kind::kNumber && value.find_first_not_of(' ') == std::string::npos) continue;
       }
-      std::string& value = run.values[m.column];
       if (toType == 'C' && run.converter.utf8()) {
         // A text cut to the field's width ends before a character, not inside one.
         size_t width = size_t(FieldWidth(*target, m.field));

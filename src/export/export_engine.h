@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/structure_listing.h"
@@ -95,5 +96,8 @@ int CreateExportTable(OpenTable& table, const ExportSettings& settings, const st
 std::string AddDefaultExtension(const std::string& name, int format);
 // HTML for a text: & < > '"' escaped, line breaks as <br>, addresses and web names as links.
 std::string TextToHtml(const std::string& text);
+// TextToHtml(text) appended to `out`; a text of single-blank-separated words with nothing
+// to escape or link (most values) is copied as it is, with the blank after it.
+void AppendTextAsHtml(std::string& out, std::string_view text);
 
 }  // namespace zelt

@@ -119,11 +119,15 @@ namespace {
 
 // & < > escaped (and '"' with `quotes`); with `dropControls` (XML) the control bytes XML 1.0
 // forbids (all below 0x20 but tab, LF and CR) are dropped and CR is written as "&#13;";
-// every other byte is copied.
-std::string EscapeMarkup(const std::string& text, bool quotes, bool dropControls) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
+// every other byte is copied. Appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text, bool quotes, bool dropControls) {
+  auto special = [&](char c) {
+    return c == '&' || c == '<' || c == '>' || (quotes && c == '"') || (dropControls && uint8_t(c) < 0x20 && c != '\t' && c != '\n');
+  };
+  size_t plain = 0;
+  while (plain < text.size() && !special(text[plain])) ++plain;
+  out.append(text.data(), plain);  // most texts need nothing escaped
+  for (char c : text.substr(plain)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -142,6 +146,12 @@ std::string EscapeMarkup(const std::string& text, bool quotes, bool dropControls
         out += c;
     }
   }
+}
+
+std::string EscapeMarkup(const std::string& text, bool quotes, bool dropControls) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text, quotes, dropControls);
   return out;
 }
 
@@ -151,9 +161,24 @@ std::string XmlEscape(const std::string& text) { return EscapeMarkup(text, true,
 
 std::string HtmlEscape(const std::string& text) { return EscapeMarkup(text, true, false); }
 
+void AppendXmlTextElement(std::string& out, const std::string& name, std::string_view text) {
+  out += '<';
+  out += name;
+  if (text.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  AppendEscaped(out, text, false, true);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
 std::string XmlTextElement(const std::string& name, const std::string& text) {
-  if (text.empty()) return "<" + name + "/>";
-  return "<" + name + ">" + EscapeMarkup(text, false, true) + "</" + name + ">";
+  std::string out;
+  AppendXmlTextElement(out, name, text);
+  return out;
 }
 
 std::string XmlNumberElement(const std::string& name, int64_t number) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "table/open_table.h"
 
@@ -37,6 +38,8 @@ std::string SqlTypeName(const OpenTable& table, int field, bool sql2000);
 std::string MivaTypeName(const OpenTable& table, int field);
 // "<name>text</name>" with & < > escaped, "<name/>" for an empty text.
 std::string XmlTextElement(const std::string& name, const std::string& text);
+// The same appended to `out`.
+void AppendXmlTextElement(std::string& out, const std::string& name, std::string_view text);
 // "<name>n</name>", "<name/>" for 0.
 std::string XmlNumberElement(const std::string& name, int64_t number);
 // Text for XML character data and attribute values: & < > and '"' escaped, and bytes XML

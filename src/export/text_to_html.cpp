@@ -1,5 +1,6 @@
 // HTML for a text: escaping, line breaks, and mail addresses and web names made into links.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/export_engine.h"
@@ -53,6 +54,43 @@ std::string TextToHtml(const std::string& text) {
     out += word + " ";
   }
   return out;
+}
+
+namespace {
+
+// True when TextToHtml would give the text itself and one blank: no byte it escapes or
+// drops, no tab, no leading or doubled blank, no "@" and no word that may become a link.
+bool IsPlainForHtml(std::string_view text) {
+  bool wordStart = true;
+  for (size_t k = 0; k < text.size(); ++k) {
+    char c = text[k];
+    switch (c) {
+      case '\n': case '<': case '>': case '&': case '"': case '\r': case '\t': case '@': return false;
+      case ' ':
+        if (wordStart) return false;  // a leading or a second blank
+        wordStart = true;
+        continue;
+      default: break;
+    }
+    if (wordStart) {
+      std::string_view rest = text.substr(k);
+      for (std::string_view prefix : {"www.", "ftp.", "http://", "ftp://"})
+        if (rest.substr(0, prefix.size()) == prefix) return false;
+    }
+    wordStart = false;
+  }
+  return !text.empty() && !wordStart;  // a trailing blank would be dropped
+}
+
+}  // namespace
+
+void AppendTextAsHtml(std::string& out, std::string_view text) {
+  if (!IsPlainForHtml(text)) {
+    out += TextToHtml(std::string(text));
+    return;
+  }
+  out += text;
+  out += ' ';
 }
 
 }  // namespace zelt

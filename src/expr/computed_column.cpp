@@ -1,5 +1,5 @@
-// Computed columns. Adding the first one installs the hooks through which the field-value
-// and field-type code reach them, so tables without computed columns never pay for them.
+// Computed columns. Adding one installs the expression hooks through which the field-value
+// and field-type code reach them.
 #include "expr/computed_column.h"
 
 #include <strings.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "expr/arithmetic.h"
+#include "expr/expression_hooks.h"
 #include "expr/parentheses.h"
 #include "expr/string_functions.h"
 #include "expr/substitute.h"
@@ -29,19 +30,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-const char* TextHook(OpenTable& table, int i) {
-  std::string text;
-  if (!ComputedColumnText(table, i, text)) text.clear();
-  size_t n = std::min(text.size(), table.textBuffer.size() - 1);
-  std::memcpy(table.textBuffer.data(), text.data(), n);
-  table.textBuffer[n] = '\0';
-  return table.textBuffer.data();
-}
-
-double NumberHook(OpenTable& table, int i) { return ComputedColumnNumber(table, i); }
-
-bool NumericTest(const OpenTable& table, int i) { return IsComputedColumnNumeric(table, i); }
-
 }  // namespace
 
 int AddComputedColumn(OpenTable& table, std::string_view name, std::string_view expression) {
@@ -53,8 +41,7 @@ int AddComputedColumn(OpenTable& table, std::string_view name, std::string_view 
     e.columnName.assign(name);
     e.columnExpression.assign(expression);
     ++table.computedColumns->computedCount;
-    SetComputedColumnHooks(&TextHook, &NumberHook);
-    SetComputedNumericTest(&NumericTest);
+    InstallExpressionHooks();
     return i;
   }
   return -1;

@@ -4,13 +4,10 @@
 
 #include <string_view>
 
+#include "table/filter.h"  // kAllRecords
 #include "table/open_table.h"
 
 namespace zelt {
-
-// The condition that stands for every record: only hideDeleted decides. It cannot be typed
-// (it starts with a control character).
-inline constexpr std::string_view kAllRecords{"\x01*ALL RECORDS*"};
 
 // Longest compound condition text the work area holds; a longer one matches no record.
 constexpr size_t kMaxConditionLength = 1023;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "table/date_calendar.h"
+#include "table/expression_hooks.h"
 #include "table/memo.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -18,9 +19,6 @@
 namespace zelt {
 
 namespace {
-
-ComputedText gComputedText = nullptr;
-ComputedNumber gComputedNumber = nullptr;
 
 // The bytes of field i in recordBuffer. The layout computed on open keeps every field inside
 // the 65,535-byte buffer; the clamp only guards tables built by hand.
@@ -165,6 +163,18 @@ bool FormatFixedFromText(const FieldBytes& bytes, int width, int decimals, char*
 
 bool IsBinaryDateTime(const FieldDescriptor& d) { return d.type == 'T' && d.Width16() == 8; }
 
+constexpr uint32_t kSecondsPerDay = 86400;
+constexpr uint32_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+
+// Every value of a 32-bit Integer field, -2147483648 included, in full.
+constexpr int kIntegerDisplayWidth = 11;
+
+bool IsBlankNumber(const FieldBytes& bytes) {
+  for (size_t k = 0; k < bytes.size; ++k)
+    if (bytes.data[k] != ' ') return false;
+  return true;
+}
+
 // A 64-bit currency amount (units of 1/10,000) printed exactly as "%24.4f" prints the amount.
 void FormatCurrency(char* out, size_t size, int64_t amount) {
   uint64_t magnitude = amount < 0 ? uint64_t(0) - uint64_t(amount) : uint64_t(amount);
@@ -308,11 +318,6 @@ void StoreTypedDate(OpenTable& table, int i, const char* text, bool withTime) {
 
 }  // namespace
 
-void SetComputedColumnHooks(ComputedText text, ComputedNumber number) {
-  gComputedText = text;
-  gComputedNumber = number;
-}
-
 void SetDateOptions(OpenTable& table, int dateFormat, char separator) {
   table.dateFormat = dateFormat;
   // A '%' would turn the separator into a conversion of the format string.
@@ -350,10 +355,14 @@ void TrimText(OpenTable& table, int mode) {
 
 const char* FieldText(OpenTable& table, int i) {
   if (i >= table.fieldCount) {
-    const char* text = gComputedText ? gComputedText(table, i) : nullptr;
+    const ExpressionHooks& hooks = TableExpressionHooks();
+    std::string text;
+    if (!hooks.columnText || !hooks.columnText(table, i, text)) text.clear();
     char* out = TextOut(table);
-    if (!text) out[0] = '\0';
-    return text ? text : out;
+    const size_t n = std::min(text.size(), table.textBuffer.size() - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return out;
   }
   char* out = TextOut(table);
   if (i < 0) {
@@ -366,6 +375,12 @@ const char* FieldText(OpenTable& table, int i) {
       return FieldRawText(table, i);
     case 'N': case 'F': {
       FieldBytes bytes = BytesOf(table, i);
+      // A number never stored (only blanks) shows blank, as other readers report it as
+      // null; as a value (sums, expressions) it still counts as 0.
+      if (IsBlankNumber(bytes)) {
+        FillSpaces(out, std::min<int>(d.width, int(kRecordBufferSize) - 1));
+        return out;
+      }
       if (!FormatFixedFromText(bytes, d.width, d.decimals, out, kRecordBufferSize)) {
         FormatFixed(out, kRecordBufferSize, d.width, d.decimals, DecimalOf(bytes));
       }
@@ -386,7 +401,7 @@ const char* FieldText(OpenTable& table, int i) {
     case 'I': {
       FieldBytes bytes = BytesOf(table, i);
       int32_t value = bytes.size >= 4 ? int32_t(GetLE32(bytes.data)) : 0;
-      std::snprintf(out, kRecordBufferSize, "%10d", value);
+      std::snprintf(out, kRecordBufferSize, "%*d", kIntegerDisplayWidth, value);
       return out;
     }
     case 'Y': {
@@ -402,7 +417,8 @@ const char* FieldText(OpenTable& table, int i) {
 
 double FieldNumber(OpenTable& table, int i) {
   if (i >= table.fieldCount) {
-    return gComputedNumber && IsNumericField(table, i) ? gComputedNumber(table, i) : 0;
+    const ExpressionHooks& hooks = TableExpressionHooks();
+    return hooks.columnNumber && IsNumericField(table, i) ? hooks.columnNumber(table, i) : 0;
   }
   const FieldDescriptor* d = FieldDescriptorOf(table, i);
   if (!d) return 0;
@@ -438,11 +454,24 @@ DateParts DecodeDate(const OpenTable& table, int i) {
     // Milliseconds are unsigned: a damaged value shows as an hour past 23, never a negative one.
     uint32_t ms = GetLE32(bytes.data + 4);
     if (julian > kLastJulianDay) return parts;
+    // Times are taken to the nearest second: writers that convert through floating point
+    // store 12:59:59.999 for 13:00:00, and one moment must not show (or sort) as two.
+    // 23:59:59.5 and later is midnight of the next day; a damaged time past the day's end
+    // is not rounded, so it still shows as invalid.
+    uint32_t seconds = ms / 1000;
+    if (ms < kMillisecondsPerDay) {
+      seconds = (ms + 500) / 1000;
+      if (seconds == kSecondsPerDay && julian < kLastJulianDay) {
+        ++julian;
+        seconds = 0;
+      } else if (seconds == kSecondsPerDay) {
+        seconds = kSecondsPerDay - 1;  // the calendar's last day has no next one
+      }
+    }
     CalendarDate date = JulianToDate(julian);
     parts.year = date.year;
     parts.month = date.month;
     parts.day = date.day;
-    uint32_t seconds = ms / 1000;
     parts.hour = int(seconds / 3600);
     parts.minute = int(seconds % 3600 / 60);
     parts.second = int(seconds % 3600 % 60);
@@ -556,7 +585,8 @@ int DisplayWidth(const OpenTable& table, int i) {
   if (!d) return 0;
   switch (d->type) {
     case 'B': return d->Width16() == 10 ? 10 : 20;
-    case 'G': case 'I': case 'M': return 10;
+    case 'G': case 'M': return 10;
+    case 'I': return kIntegerDisplayWidth;
     case 'D': return table.dateFormat > 0 ? 10 : FieldWidth(table, i);
     case 'T': return table.dateFormat > 0 ? 19 : FieldWidth(table, i);
     case 'Y': return 24;

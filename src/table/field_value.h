@@ -31,10 +31,4 @@ int DisplayWidth(const OpenTable& table, int i);
 int ColumnWidth(const OpenTable& table, int i);
 int64_t MemoBlockNumber(const OpenTable& table, int i);
 
-// Computed columns (field numbers >= fieldCount) get their text and value from the
-// expression language, which installs these when it is linked in.
-using ComputedText = const char* (*)(OpenTable& table, int i);
-using ComputedNumber = double (*)(OpenTable& table, int i);
-void SetComputedColumnHooks(ComputedText text, ComputedNumber number);
-
 }  // namespace zelt

@@ -1,13 +1,11 @@
-// Filter runs and cursor keeping. A run evaluates the condition once per visible record in
+// Filter runs. A run evaluates the condition once per visible record in
 // file order and collects the physical numbers that pass, so the map is always ascending,
 // whichever direction the view runs.
-#include "console/screen.h"
 #include "table/filter.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "expr/condition.h"
+#include "table/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/records.h"
 #include "table/sort.h"
@@ -94,20 +92,22 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
   VisibleRecordScan scan(table);
   std::vector<int32_t> passed;
   passed.reserve(size_t(scan.count()));
-  AllocateConditionWorkArea(table);
+  const ExpressionHooks& hooks = TableExpressionHooks();
+  if (hooks.allocateConditionWorkArea) hooks.allocateConditionWorkArea(table);
   const std::string_view text = allRecords ? kAllRecords : std::string_view(table.filterText);
   for (int32_t position = 0; position < scan.count(); ++position) {
     // A record that cannot be read whole does not pass.
-    if (scan.Load(position) && MatchRecord(table, text)) passed.push_back(scan.Physical(position));
+    if (scan.Load(position) && hooks.matchRecord && hooks.matchRecord(table, text))
+      passed.push_back(scan.Physical(position));
     if (progress && progress()) {
-      FreeConditionWorkArea(table);
+      if (hooks.freeConditionWorkArea) hooks.freeConditionWorkArea(table);
       table.filterMap = {};
       table.hasFilterMap = false;
       table.filterCount = 0;
       return 0;
     }
   }
-  FreeConditionWorkArea(table);
+  if (hooks.freeConditionWorkArea) hooks.freeConditionWorkArea(table);
   passed.shrink_to_fit();
   table.filterMap = std::move(passed);
   table.hasFilterMap = true;
@@ -125,77 +125,6 @@ void DropFilterMaps(OpenTable& table) {
 void ClearFilter(OpenTable& table) {
   DropFilterMaps(table);
   table.filterText = {};
-}
-
-namespace {
-
-OpenTable* CurrentTable() {
-  AppState& app = App();
-  if (app.currentSlot < 0 || app.currentSlot >= kMaxSlots) return nullptr;
-  return app.slots[size_t(app.currentSlot)].get();
-}
-
-// Physical record shown at a list position (after the sort map, then the filter map).
-int32_t ListRecord(const OpenTable& table, int32_t position) {
-  if (table.hasSortMap) {
-    if (position < 0 || size_t(position) >= table.sortMap.size()) return -1;
-    position = table.sortMap[size_t(position)];
-  }
-  if (table.hasFilterMap) {
-    if (position < 0 || size_t(position) >= table.filterMap.size()) return -1;
-    position = table.filterMap[size_t(position)];
-  }
-  return position;
-}
-
-}  // namespace
-
-void RememberCurrentRecord(OpenTable& table) {
-  AppState& app = App();
-  const int32_t visible = VisibleCount(table);
-  if (visible == 0) {
-    app.rememberedRecord = -1;
-    return;
-  }
-  if (app.rememberedRecord == -1) return;  // a refresh asked not to keep the position once
-  // The view row is turned into a list position first, so a reversed view remembers the
-  // record it actually shows.
-  int32_t row = std::clamp(table.currentRow, 0, visible - 1);
-  if (table.reverseOrder) row = visible - 1 - row;
-  app.rememberedRecord = ListRecord(table, row);
-}
-
-void RestoreCurrentRecord(OpenTable& table) {
-  AppState& app = App();
-  const int32_t record = app.rememberedRecord;
-  if (!app.options.dontKeepPos && record >= 0) {
-    const int32_t visible = VisibleCount(table);
-    int32_t found = -1;
-    if (table.hasSortMap || table.hasFilterMap) {
-      for (int32_t p = 0; p < visible; ++p) {
-        if (ListRecord(table, p) == record) {
-          found = p;
-          break;
-        }
-      }
-    } else if (record < visible) {
-      found = record;
-    }
-    if (found >= 0) {
-      if (table.reverseOrder) found = visible - 1 - found;
-      table.currentRow = found;
-      table.topRow = std::max(0, found - Console().rows / 2);  // the row is shown mid-screen
-    }
-  }
-  app.rememberedRecord = 0;
-}
-
-void RememberCurrentRecord() {
-  if (OpenTable* table = CurrentTable()) RememberCurrentRecord(*table);
-}
-
-void RestoreCurrentRecord() {
-  if (OpenTable* table = CurrentTable()) RestoreCurrentRecord(*table);
 }
 
 }  // namespace zelt

@@ -1,6 +1,5 @@
 // Filters: the list of physical records that satisfy the condition in force (filterMap),
-// built by evaluating the condition on every visible record; and keeping the cursor on its
-// record while the filter and sort maps change.
+// built by evaluating the condition on every visible record.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +12,16 @@
 
 namespace zelt {
 
+// The condition that stands for every record: only hideDeleted decides. It cannot be typed
+// (it starts with a control character).
+inline constexpr std::string_view kAllRecords{"\x01*ALL RECORDS*"};
+
 // Called after each record of a filter run; a non-zero answer aborts the run.
 using FilterProgress = std::function<int()>;
 
-// condition: none (std::nullopt) applies filterText again; kAllRecords (expr/condition.h)
-// keeps every record that hideDeleted allows and leaves filterText alone; any other text is
-// combined with filterText as "(old)&(new)". Returns the number of records that passed
+// condition: none (std::nullopt) applies filterText again; kAllRecords keeps every record
+// that hideDeleted allows and leaves filterText alone; any other text is combined with
+// filterText as "(old)&(new)". Returns the number of records that passed
 // (after an abort 0, and the table is left unfiltered). With no condition at all nothing
 // happens and the visible count is returned.
 int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress = {});
@@ -26,12 +29,6 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
 void DropFilterMaps(OpenTable& table);
 // Drops the maps and the filter text: the whole table is shown again.
 void ClearFilter(OpenTable& table);
-
-// Keep the cursor of the current table on its record across a change of the maps.
-void RememberCurrentRecord();
-void RestoreCurrentRecord();
-void RememberCurrentRecord(OpenTable& table);
-void RestoreCurrentRecord(OpenTable& table);
 
 // Reads the visible records (through filterMap when it is in use) many at a time for a scan
 // over the whole list. Each record still arrives whole in recordBuffer with afterReadRecord

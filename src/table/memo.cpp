@@ -99,8 +99,8 @@ struct MemoBlock {
   std::string bytes;
 };
 
-// What a read accepts. Viewing follows the documented limits; the pack copies everything
-// it can find so that no memo is cut or dropped on the way into the new file.
+// What a read accepts. Viewing stops a dBase III memo at 65,535 bytes (what one text buffer
+// holds) and skips picture blocks; the pack copies everything it can find so that no memo is cut or dropped on the way into the new file.
 struct ReadRules {
   size_t dBase3Limit;
   bool anyFoxProType;  // picture blocks (type 0) as well as text and objects

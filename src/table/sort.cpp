@@ -13,8 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "expr/case_fold.h"
-#include "expr/computed_column.h"
+#include "table/expression_hooks.h"
 #include "table/field_value.h"
 #include "table/filter.h"
 #include "table/table_file.h"
@@ -38,7 +37,7 @@ int ParseSortKeys(const OpenTable& table, std::string_view text, int32_t& count,
     std::string word(text.substr(i, end - i));
     i = end;
     int field = FieldIndexByName(table, word);
-    if (field < 0) field = FindComputedColumn(table, word);
+    if (field < 0 && TableExpressionHooks().findColumn) field = TableExpressionHooks().findColumn(table, word);
     if (field < 0) break;  // the keys found so far stay
     keys[size_t(count++)] = field;
   }
@@ -46,6 +45,10 @@ int ParseSortKeys(const OpenTable& table, std::string_view text, int32_t& count,
 }
 
 namespace {
+
+void FoldKey(const OpenTable& table, std::string& key) {
+  if (TableExpressionHooks().foldUpper) TableExpressionHooks().foldUpper(table, key.data(), key.size());
+}
 
 // Builds keys with buffers kept across records.
 class KeyBuilder {
@@ -75,7 +78,8 @@ class KeyBuilder {
  private:
   void AppendField(OpenTable& table, int field, std::string& key) {
     if (field >= table.fieldCount) {
-      if (ComputedColumnText(table, field, computed_)) key.append(computed_);
+      const ExpressionHooks& hooks = TableExpressionHooks();
+      if (hooks.columnText && hooks.columnText(table, field, computed_)) key.append(computed_);
       return;
     }
     const FieldDescriptor& d = table.fields[size_t(field)];
@@ -244,7 +248,7 @@ struct LazyOps : Comparer {
     cached = position;
     key.clear();
     if (scan->LoadSingle(position)) builder->Build(*table, key);
-    if (table->ignoreCase) FoldUpper(*table, key.data(), key.size());
+    if (table->ignoreCase) FoldKey(*table, key);
   }
   int Compare(int32_t i, int32_t j) {
     if (aborted) return 0;
@@ -382,7 +386,7 @@ int SortBy(OpenTable& table, std::string_view text, const SortProgress& progress
     for (int32_t position = 0; position < scan.count() && complete; ++position) {
       key.clear();
       if (scan.Load(position)) builder.Build(table, key);  // an unreadable record sorts first
-      if (table.ignoreCase) FoldUpper(table, key.data(), key.size());
+      if (table.ignoreCase) FoldKey(table, key);
       complete = store.Add(key);
     }
     if (complete) sorted = store.Sort(table.sortProgress, descending, order);

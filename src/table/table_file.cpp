@@ -3,12 +3,16 @@
 #include "table/table_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "table/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/sibling_path.h"
 
@@ -22,8 +26,6 @@ constexpr const char* kVariantNames[] = {"dBase III", "FoxPro", "dBase IV", "Vis
 constexpr const char* kTypeNames[] = {"Character", "Numeric", "Float",    "Logical", "Date",
                                       "Memo",      "DateTime", "General", "Double",  "Integer",
                                       "Currency",  "Binary",  "System",   "Picture", "Unknown"};
-
-ComputedNumericTest gComputedNumeric = nullptr;
 
 const ColumnEntry* ComputedEntry(const OpenTable& table, int i) {
   if (i < table.fieldCount || i >= kMaxFields || !table.computedColumns) return nullptr;
@@ -112,8 +114,6 @@ int TableVariantOf(OpenTable& table) {
   return variant;
 }
 
-void SetComputedNumericTest(ComputedNumericTest test) { gComputedNumeric = test; }
-
 std::string MemoPathFor(const std::string& tablePath, int variant) {
   const char* ext;
   switch (variant) {
@@ -143,23 +143,72 @@ int ReopenReadOnly(OpenTable& table) {
   return 1;
 }
 
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyOpen) {
+namespace {
+
+// Why the file itself did not open: gone, unreadable, a directory, not a plain file.
+OpenError FileOpenError(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {OpenFailure::kSystem, errno};
+  if (S_ISDIR(st.st_mode)) return {OpenFailure::kSystem, EISDIR};
+  if (!S_ISREG(st.st_mode)) return {OpenFailure::kNotRegularFile, 0};
+  FileHandle probe(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!probe.valid()) return {OpenFailure::kSystem, errno};
+  return {OpenFailure::kSystem, EIO};
+}
+
+// dBase 7 keeps a 32-byte language-driver block and 4 reserved bytes after the fixed header,
+// then 48-byte field entries ended by 0x0D. Read with the 32-byte layout it would show
+// garbage fields, so it is recognised and refused: the version byte says dBase 7 and the
+// header length, its terminator and every entry's type letter fit the 48-byte layout.
+bool IsDBase7Layout(const TableHeader& header, const uint8_t* area, size_t available) {
+  constexpr size_t kEntries = 68, kEntry = 48, kTypeAt = 32;
+  if (header.version != 0x04 && header.version != 0x8C) return false;
+  const size_t length = header.headerLength;
+  if (length < kEntries + kEntry + 1 || (length - kEntries - 1) % kEntry != 0) return false;
+  if (length - 1 - 32 >= available || area[length - 1 - 32] != kHeaderTerminator) return false;
+  for (size_t at = kEntries - 32; at + kEntry <= length - 1 - 32; at += kEntry) {
+    const uint8_t type = area[at + kTypeAt];
+    if (!std::isupper(type) && type != '+' && type != '@') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string OpenErrorText(const OpenError& error) {
+  switch (error.failure) {
+    case OpenFailure::kNone: return "";
+    case OpenFailure::kSystem: return std::strerror(error.systemError);
+    case OpenFailure::kNotRegularFile: return "not a regular file";
+    case OpenFailure::kCutShort: return "cut short: the file ends inside its header";
+    case OpenFailure::kNotATable: return "not a dBase table";
+    case OpenFailure::kUnsupportedVersion: return "unsupported version: a dBase 7 table";
+  }
+  return "";
+}
+
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyOpen, OpenError* error) {
+  auto fail = [error](OpenError why) -> std::unique_ptr<OpenTable> {
+    if (error) *error = why;
+    return nullptr;
+  };
   auto table = std::make_unique<OpenTable>();
   bool readOnly = false;
   table->tableFile = OpenShared(path, &readOnly, !readOnlyOpen);
-  if (table->tableFile < 0) return nullptr;
+  if (table->tableFile < 0) return fail(FileOpenError(path));
   table->readOnlyFile = readOnly;
 
   uint8_t head[32];
-  if (ReadAt(table->tableFile, head, sizeof head, 0) != ssize_t(sizeof head)) return nullptr;
+  if (ReadAt(table->tableFile, head, sizeof head, 0) != ssize_t(sizeof head)) return fail({OpenFailure::kCutShort});
   table->header = TableHeader::Unpack(head);
   if (!IsAcceptedVersion(table->header.version)) table->headerErrors |= kErrorVersion;
-  if (table->header.headerLength <= 64) return nullptr;
+  if (table->header.headerLength <= 64) return fail({OpenFailure::kNotATable});
   table->tablePath = path;
 
   std::vector<uint8_t> area(kDescriptorAreaMax);
   ssize_t got = ReadAt(table->tableFile, area.data(), area.size(), 32);
-  if (got <= 0) return nullptr;
+  if (got <= 0) return fail({OpenFailure::kCutShort});
+  if (IsDBase7Layout(table->header, area.data(), size_t(got))) return fail({OpenFailure::kUnsupportedVersion});
 
   // Walk the descriptors. Only whole descriptors that were actually read are taken; bytes
   // never read count as zero (a truncated 2,048th descriptor keeps its missing half blank).
@@ -185,11 +234,11 @@ std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyO
   }
   table->fieldCount = uint16_t(count);
   // Record lengths beyond 16 bits cannot be addressed; such a header is unusable.
-  if (offset > 0xFFFF) return nullptr;
+  if (offset > 0xFFFF) return fail({OpenFailure::kNotATable});
   table->header.recordLength = uint16_t(offset);
 
   if (count == 0 || balance != count) {
-    if (balance < 0) return nullptr;
+    if (balance < 0) return fail({OpenFailure::kNotATable});
     table->headerErrors |= kErrorFields;
   }
 
@@ -278,7 +327,8 @@ std::string TypeName(const OpenTable& table, int i) {
 
 bool IsNumericField(const OpenTable& table, int i) {
   if (i >= 0 && i < table.fieldCount) return IsNumericDescriptor(table.fields[size_t(i)]);
-  return gComputedNumeric && ComputedEntry(table, i) && gComputedNumeric(table, i);
+  const ExpressionHooks& hooks = TableExpressionHooks();
+  return hooks.columnIsNumeric && ComputedEntry(table, i) && hooks.columnIsNumeric(table, i);
 }
 
 bool IsMemoField(const OpenTable& table, int i) {

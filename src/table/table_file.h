@@ -17,7 +17,25 @@ bool IsAcceptedVersion(uint8_t version);
 bool IsAcceptedType(uint8_t type);
 
 // With `readOnly` the table (and its memo file, when read) is opened for reading only.
-std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false);
+// Why a table did not open.
+enum class OpenFailure {
+  kNone,
+  kSystem,              // the file cannot be opened at all: systemError says why
+  kNotRegularFile,      // a device, a pipe, a socket
+  kCutShort,            // the file ends inside its header
+  kNotATable,           // the header describes no table this program reads
+  kUnsupportedVersion,  // a dBase 7 table (48-byte field entries)
+};
+struct OpenError {
+  OpenFailure failure = OpenFailure::kNone;
+  int systemError = 0;  // errno, for kSystem
+};
+// The reason for the user, e.g. "No such file or directory" or "not a dBase table".
+std::string OpenErrorText(const OpenError& error);
+
+// Opens read-write (falling back to read-only) or, with readOnly, read-only. On failure
+// gives none and, when `error` is given, the reason.
+std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false, OpenError* error = nullptr);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
 // Puts a read-only descriptor of the same file in the place of the table's own, so that no
 // write can reach the file whatever command tries; sets readOnlyFile. 0 when it cannot.
@@ -47,11 +65,6 @@ uint8_t BlankFillByte(const FieldDescriptor& d);
 int TableVariantForVersion(uint8_t version);
 int TableVariantOf(OpenTable& table);  // also sets memoPath and clears the memo cache
 const char* VariantName(int variant);
-
-// Hook for computed columns (field numbers >= fieldCount): whether the expression is numeric.
-// The expression language installs it; until then computed columns are not numeric.
-using ComputedNumericTest = bool (*)(const OpenTable& table, int i);
-void SetComputedNumericTest(ComputedNumericTest test);
 
 std::string MemoPathFor(const std::string& tablePath, int variant);
 // Directory of `path`, then `name` when given, else the base name of `path` + `extension`.

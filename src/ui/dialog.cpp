@@ -288,38 +288,40 @@ PickListSpec& DropDownList() {
   return list;
 }
 
-DialogControl EditControl(int x, int y, int width, int maxLength, std::optional<std::string> allowed) {
+namespace {
+
+DialogControl Placed(int kind, int x, int y, std::string label = {}) {
   DialogControl c;
-  c.kind = kDialogEdit;
+  c.kind = kind;
   c.x = x;
   c.y = y;
+  c.label = std::move(label);
+  return c;
+}
+
+}  // namespace
+
+DialogControl EditControl(int x, int y, int width, int maxLength, std::optional<std::string> allowed) {
+  DialogControl c = Placed(kDialogEdit, x, y);
   c.edit = CreateEditLine(x, y, width, maxLength, "", 0x07, std::move(allowed));
   return c;
 }
 
 DialogControl CheckBoxControl(int x, int y, std::string label, int valueIndex) {
-  DialogControl c;
-  c.kind = kDialogCheckBox;
-  c.x = x;
-  c.y = y;
-  c.label = std::move(label);
+  DialogControl c = Placed(kDialogCheckBox, x, y, std::move(label));
   c.valueIndex = valueIndex;
   return c;
 }
 
 DialogControl RadioControl(int x, int y, std::string label, int valueIndex, int value) {
-  DialogControl c = CheckBoxControl(x, y, std::move(label), valueIndex);
-  c.kind = kDialogRadio;
+  DialogControl c = Placed(kDialogRadio, x, y, std::move(label));
+  c.valueIndex = valueIndex;
   c.value = value;
   return c;
 }
 
 DialogControl ButtonControl(int x, int y, std::string label, int result, int isDefault, DialogAction action) {
-  DialogControl c;
-  c.kind = kDialogButton;
-  c.x = x;
-  c.y = y;
-  c.label = std::move(label);
+  DialogControl c = Placed(kDialogButton, x, y, std::move(label));
   c.result = result;
   c.isDefault = isDefault;
   c.action = std::move(action);
@@ -327,10 +329,7 @@ DialogControl ButtonControl(int x, int y, std::string label, int result, int isD
 }
 
 DialogControl DropDownControl(int x, int y, int width, int selected) {
-  DialogControl c;
-  c.kind = kDialogDropDown;
-  c.x = x;
-  c.y = y;
+  DialogControl c = Placed(kDialogDropDown, x, y);
   c.width = width;
   c.selected = selected;
   return c;

@@ -68,7 +68,7 @@ void SortEntries(std::vector<FileEntry>& entries) {
 
 FileEntry MakeEntry(std::string name, bool isDirectory) {
   FileEntry entry;
-  entry.shown = Utf8ToScreen(name);
+  entry.shown = PathToScreen(name);
   entry.name = std::move(name);
   entry.isDirectory = isDirectory;
   entry.isParent = entry.name == "..";

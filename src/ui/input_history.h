@@ -9,6 +9,8 @@
 namespace zelt {
 
 inline constexpr int kHistoryEntries = 20;
+// The history file's name in the per-user directory.
+inline constexpr const char* kHistoryFileName = "zelt.hst";
 
 // The non-empty entries of a section, newest first, each whole; none when the file or the
 // section is missing or the file cannot be read.

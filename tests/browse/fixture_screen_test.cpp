@@ -44,24 +44,26 @@ TEST_F(FixtureScreen, DBaseIIIWithMemo) {
 TEST_F(FixtureScreen, VisualFoxProWithBinaryMemoPointersAndDateTimes) {
   OpenFixture("dbase_30.dbf");
   EXPECT_EQ(Row(2).substr(0, 40), "* ACCESSNO        ACQVALUE     APPNOTES ");
-  EXPECT_EQ(Row(4).substr(0, 41), " \xB3" "1999.1         \xB3        0.00\xB3" "Empty memo");
+  // ACQVALUE holds blanks, which other readers take for null: it shows blank.
+  EXPECT_EQ(Row(4).substr(0, 41), " \xB3" "1999.1         \xB3            \xB3" "Empty memo");
   OpenTable& t = *CurrentTable();
   ShowFrom(t, "UPDATED");
   EXPECT_EQ(Row(2).substr(2, 7), "UPDATED");
-  EXPECT_EQ(Row(4).substr(2, 20), "04.20.2006 17:13:04\xB3");
+  // Stored as 17:13:04.999 by its writer: the moment is 17:13:05.
+  EXPECT_EQ(Row(4).substr(2, 20), "04.20.2006 17:13:05\xB3");
   EXPECT_EQ(Row(5).substr(2, 19), "04.20.2006 17:12:52");
 }
 
 TEST_F(FixtureScreen, IntegerAndCurrencyFields) {
   OpenFixture("dbase_31.dbf");
-  EXPECT_EQ(Row(2).substr(0, 24), "* PRODUCTID  PRODUCTNAM ");
-  EXPECT_EQ(Row(4).substr(0, 18), " \xB3         1\xB3" "Chai ");
-  EXPECT_EQ(Row(6).substr(0, 26), " \xB3         3\xB3" "Aniseed Syrup");
+  EXPECT_EQ(Row(2).substr(0, 25), "* PRODUCTID   PRODUCTNAM ");
+  EXPECT_EQ(Row(4).substr(0, 19), " \xB3          1\xB3" "Chai ");
+  EXPECT_EQ(Row(6).substr(0, 27), " \xB3          3\xB3" "Aniseed Syrup");
   OpenTable& t = *CurrentTable();
   ShowFrom(t, "UNITPRICE");
   EXPECT_EQ(Row(2).substr(2, 9), "UNITPRICE");
   EXPECT_EQ(Row(4).substr(2, 25), "                 18.0000\xB3");
-  EXPECT_EQ(Row(4).substr(27, 11), "        39\xB3");
+  EXPECT_EQ(Row(4).substr(27, 12), "         39\xB3");
 }
 
 TEST_F(FixtureScreen, DBaseIVWithMemoFloatAndDates) {

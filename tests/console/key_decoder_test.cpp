@@ -128,7 +128,10 @@ TEST(KeyDecoder, ControlsCharactersAndAltPrefix) {
       {"Alt+O alone", "\x1bO", {0x1800}}, {"Alt+[ alone", "\x1b[", {0x1A00}},
       {"Alt+O then a key", "\x1bOz", {0x1800, 0x2C7A}},
       {"lone Esc", "\x1b", {0x011B}},  {"Esc Esc", "\x1b\x1b", {0x011B, 0x011B}},
-      {"Esc before a sequence", "\x1b\x1b[A", {0x011B, 0x4800}},
+      {"rxvt Alt+Down", "\x1b\x1b[B", {0xA000}}, {"rxvt Alt+Up (SS3)", "\x1b\x1bOA", {0x9800}},
+      {"rxvt Alt+F5", "\x1b\x1b[15~", {0x6C00}},
+      {"Esc then Alt+x", "\x1b\x1bx", {0x011B, 0x2D00}},
+      {"Esc Esc Esc", "\x1b\x1b\x1b", {0x011B, 0x011B, 0x011B}},
       {"three letters", "abc", {0x1E61, 0x3062, 0x2E63}},
   });
 }
@@ -221,6 +224,8 @@ TEST(KeyDecoder, SplitReadsJoinUp) {
       {"after ESC", "\x1b", "[A", {0x4800}},
       {"after ESC [", "\x1b[", "15;3~", {0x6C00}},
       {"SS3", "\x1bO", "P", {0x3B00}},
+      {"rxvt Alt+Down after ESC ESC", "\x1b\x1b", "[B", {0xA000}},
+      {"rxvt Alt+Down after ESC ESC [", "\x1b\x1b[", "B", {0xA000}},
       {"UTF-8", "\xd0", "\xb9", {0x10A9}},
       {"kitty", "\x1b[101;", "6u", {0x12F5}},
       {"linux F-key", "\x1b[[", "B", {0x3C00}},
@@ -276,7 +281,7 @@ TEST(KeyDecoder, GarbageIsSkippedAndDecodingGoesOn) {
   EXPECT_EQ(Keys(d), std::vector<KeyCode>{0x2D78});
 }
 
-TEST(ReadKeyRemapping, TableOfTheDocument) {
+TEST(ReadKeyRemapping, EveryRemappedCodeAndItsNeighbours) {
   struct Remap {
     KeyCode raw;
     bool shift;

@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/terminal_backend.h"
@@ -84,6 +86,22 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   pty.Type("\x1b");  // a lone Esc becomes the key once nothing follows
   ASSERT_TRUE(backend->WaitForKey(2000));
   EXPECT_EQ(backend->TakeKey().code, 0x011B);
+
+  // A sequence split over a slow link: its tail comes 40 ms after the ESC, well inside the
+  // lone-ESC wait, and the two halves are one key, not Esc followed by "[B".
+  std::thread slowLink([&pty] {
+    pty.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    pty.Type("[B");
+  });
+  ASSERT_TRUE(backend->WaitForKey(2000));
+  EXPECT_EQ(backend->TakeKey().code, 0x50E0);  // grey Down
+  slowLink.join();
+  EXPECT_FALSE(backend->KeyReady());
+  pty.Type("\x1b\x1b[B");  // rxvt's Alt+Down
+  ASSERT_TRUE(backend->WaitForKey(2000));
+  EXPECT_EQ(backend->TakeKey().code, 0xA000);
+  EXPECT_FALSE(backend->KeyReady());
 
   pty.Type("\x1b[57441;2u");  // kitty: left Shift pressed; the wait ends without a key
   EXPECT_FALSE(backend->WaitForKey(2000));

@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
   g_log = argc > 1 ? std::fopen(argv[1], "w") : nullptr;
   MeasureScreen();
   SetCursorShape(kCursorHidden);
-  const AppState& app = App();
   for (int y = 0; y < Console().rows; ++y) FillSpaces(0, y, Console().columns, 0x1F);
   Console().rightMargin = 0;
   DrawBox(0, 0, Console().columns - 1, Console().rows - 1, Console().colors.Frame, Console().frames.Double, 0);

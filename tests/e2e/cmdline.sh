@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The built zelt in text mode: usage text, "Filename required...", "Cannot open file" and the
-# exit codes, checked byte for byte on standard output.
+# The built zelt in text mode: usage text, "Filename required...", "Cannot open file" with its
+# reason, unknown switches, batch repair lines and the exit codes, checked byte for byte on
+# standard output and standard error.
 set -u
 zelt="${ZELT_BIN_DIR:?}/zelt"
 work=$(mktemp -d)
@@ -8,10 +9,15 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 
-# expect NAME WANTED_CODE WANTED_OUTPUT -- ARGS...
+# expect NAME WANTED_CODE WANTED_OUTPUT [WANTED_ERRORS] -- ARGS...
 expect() {
-  local name=$1 code=$2 want=$3
-  shift 4
+  local name=$1 code=$2 want=$3 want_err=""
+  shift 3
+  if [ "$1" != "--" ]; then
+    want_err=$1
+    shift
+  fi
+  shift
   local got status
   got=$("$zelt" "$@" 2>"$work/stderr"; echo "exit:$?")
   status=${got##*exit:}
@@ -25,9 +31,9 @@ expect() {
     diff <(printf '%s' "$want") <(printf '%s' "$got") | head -20
     failures=$((failures + 1))
   fi
-  if [ -s "$work/stderr" ]; then
-    echo "FAIL $name: wrote to standard error:"
-    head -5 "$work/stderr"
+  if [ "$(cat "$work/stderr"; echo x)" != "${want_err}x" ]; then
+    echo "FAIL $name: standard error differs"
+    diff <(printf '%s' "$want_err") "$work/stderr" | head -20
     failures=$((failures + 1))
   fi
 }
@@ -46,6 +52,7 @@ usage=$(printf '%s\n' \
   $'\t/r+ - Review in reverse order' \
   $'\t/r- - Review in normal order' \
   $'\t/h  - This help' \
+  $'\t--  - End of switches: names after it may begin with - or /' \
   "Export without the screen:" \
   $'\tZELT --export=FORMAT [--output=FILE] [--select=STATEMENT] [--records=LIST]' \
   $'\t     [--encoding=ENC] [--deleted] [--structure] [--header] filename.dbf' \
@@ -60,9 +67,14 @@ expect "zelt /h" 0 "$usage" -- /h
 expect "zelt -?" 0 "$usage" -- -?
 expect "zelt /H" 0 "$usage" -- /H
 expect "zelt /ro" 0 $'Filename required...\n' -- /ro
-expect "zelt /help" 0 $'Filename required...\n' -- /help
-expect "zelt missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- missing.dbf
-expect "zelt /ro sub/../missing.dbf" 0 "Cannot open file: $work/missing.dbf..."$'\n' -- /ro sub/../missing.dbf
+expect "zelt /help" 1 "" "zelt: unknown switch '/help' (a name that begins with - or / goes after --)"$'\n'"$usage" -- /help
+expect "zelt missing.dbf" 2 "Cannot open file: $work/missing.dbf..."$'\n' \
+  "zelt: $work/missing.dbf: No such file or directory"$'\n' -- missing.dbf
+expect "zelt /ro sub/../missing.dbf" 2 "Cannot open file: $work/missing.dbf..."$'\n' \
+  "zelt: $work/missing.dbf: No such file or directory"$'\n' -- /ro sub/../missing.dbf
+mkdir "$work/folder.dbf"
+expect "zelt folder.dbf" 2 "Cannot open file: $work/folder.dbf..."$'\n' \
+  "zelt: $work/folder.dbf: Is a directory"$'\n' -- folder.dbf
 
 # A table that opens takes over the terminal: that is checked under tmux (viewer_*.sh).
 cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "$work/SAMPLE.DBF"
@@ -71,9 +83,9 @@ printf '\x63' | dd of="$work/Damaged.Dbf" bs=1 seek=4 conv=notrunc status=none  
 count() { od -An -tu4 -j4 -N4 "$1" | tr -d ' '; }
 sample_before=$(md5sum < "$work/SAMPLE.DBF")
 records=$(count "$work/SAMPLE.DBF")
-# Batch mode prints nothing and ends with code 0, matching names in any case: the damaged
-# header is corrected on disk, the sound table is not written at all.
-expect "zelt /a+ *.dbf" 0 "" -- /a+ '*.dbf'
+# Batch mode says what it corrected and ends with code 0, matching names in any case: the
+# damaged header is corrected on disk, the sound table is not written at all.
+expect "zelt /a+ *.dbf" 0 "Damaged.Dbf: record count 99 -> $records"$'\n'"1 table corrected"$'\n' -- /a+ '*.dbf'
 [ "$(count "$work/Damaged.Dbf")" = "$records" ] || {
   echo "FAIL batch mode: the damaged header says $(count "$work/Damaged.Dbf") records, wanted $records"
   failures=$((failures + 1))

@@ -29,7 +29,9 @@ TEST(CodePagePair, EveryPairRoundTripsAll256Bytes) {
       uint8_t byte = uint8_t(b);
       EXPECT_EQ(pair->toOem[pair->toAnsi[byte]], byte) << c.dos << " byte " << b;
       EXPECT_EQ(pair->toAnsi[pair->toOem[byte]], byte) << c.windows << " byte " << b;
-      if (b < 0x80) EXPECT_EQ(pair->toAnsi[byte], byte);
+      if (b < 0x80) {
+        EXPECT_EQ(pair->toAnsi[byte], byte);
+      }
     }
   }
 }

@@ -59,7 +59,8 @@ TEST_F(ExportTest, DeletedAndBlankRecordsNeedTheirOptions) {
   EXPECT_EQ(Export(kExportText), "    1| |ANN       |  7 \r\n    2| |BOB       | 42 \r\n    4|*|DAN       |  1 \r\n");
   settings_.copyBlank = 1;
   settings_.markDeleted = settings_.recordNumbers = 0;
-  EXPECT_EQ(Export(kExportText), "ANN       |  7 \r\nBOB       | 42 \r\n          |  0 \r\nDAN       |  1 \r\n");
+  // The blank record's number was never stored: it is written blank, as it shows.
+  EXPECT_EQ(Export(kExportText), "ANN       |  7 \r\nBOB       | 42 \r\n          |    \r\nDAN       |  1 \r\n");
 }
 
 TEST_F(ExportTest, RecordRangesFollowTheListAndTheCurrentRow) {
@@ -183,6 +184,18 @@ TEST(ExportHtml, TextToHtmlLinksAndEscapes) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TextToHtml(c.text), c.html) << c.text;
+  // The quick way for plain texts gives what the two passes give, for every kind of text.
+  for (const char* text : {"IVAN IVANOV", "a b", " a", "a  b", "a ", "x", "wwwx", "x www.y.z", "x ftp://h",
+                           "http://x", "a\tb", "a@b.c", "a&b", "5 < 6", "", "x www.", "ftp.a.b c"}) {
+    std::string out = "<";
+    AppendTextAsHtml(out, text);
+    EXPECT_EQ(out, "<" + TextToHtml(text)) << text;
+  }
+  for (const Case& c : cases) {
+    std::string out;
+    AppendTextAsHtml(out, c.text);
+    EXPECT_EQ(out, c.html) << c.text;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/table_bytes.h"
+#include "expr/expression_hooks.h"
 #include "support/temp_dir.h"
 #include "table/column_table.h"
 #include "table/open_table.h"
@@ -19,6 +20,7 @@ namespace zelt::test {
 inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::vector<FieldSpec>& fields,
                                                  const std::vector<std::vector<std::string>>& rows,
                                                  const std::string& marks = "") {
+  InstallExpressionHooks();  // as the program does at start-up
   TableSpec layout;
   layout.fields = fields;
   std::vector<int> widths;
@@ -30,6 +32,14 @@ inline std::unique_ptr<OpenTable> OpenSmallTable(const TempDir& dir, const std::
     for (ColumnEntry& e : table->computedColumns->entries) e.visible = 1;
   }
   return table;
+}
+
+// Fields A, B (N 1) and NAME (C 4); five records, the fourth deleted:
+// (1,1,D) (1,2,C) (2,2,B) *(1,2,A) (2,1,E).
+inline std::unique_ptr<OpenTable> OpenFiveRecordTable(const TempDir& dir) {
+  return OpenSmallTable(dir, {{"A", 'N', 1}, {"B", 'N', 1}, {"NAME", 'C', 4}},
+                        {{"1", "1", "D"}, {"1", "2", "C"}, {"2", "2", "B"}, {"1", "2", "A"}, {"2", "1", "E"}},
+                        "   * ");
 }
 
 // Right-aligns a number's text in `width` characters, as numeric fields store it.

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Batch header repair through the built program: "zelt /a+ 'dir/*.dbf' more.dbf" corrects
 # every damaged matching table (a lower-case pattern finds upper-case names), writes nothing
-# to sound tables or other files, prints nothing and exits with code 0.
+# to sound tables or other files, prints a line for each table it corrected and their count,
+# and lists the file that is no table on standard error, which makes the exit code 2.
 set -euo pipefail
 PY=/usr/bin/python3
 [ -x "$PY" ] || exit 77
@@ -49,9 +50,14 @@ set +e
 status=$?
 set -e
 fail=0
-[ "$status" = 0 ] || { echo "exit code $status"; fail=1; }
-[ ! -s stdout ] || { echo "printed:"; cat stdout; fail=1; }
-[ ! -s stderr ] || { echo "wrote to standard error:"; cat stderr; fail=1; }
+[ "$status" = 2 ] || { echo "exit code $status"; fail=1; }
+want_out='dir/DAMAGED.DBF: record count 100 -> 98
+dir/VERE5.DBF: version byte 0xE5 -> 0x03
+dir/Ver00.Dbf: version byte 0x00 -> 0xF5
+more.dbf: record count 0 -> 4
+4 tables corrected'
+[ "$(cat stdout)" = "$want_out" ] || { echo "printed:"; cat stdout; fail=1; }
+[ "$(cat stderr)" = "zelt: dir/notes.dbf: not a dBase table" ] || { echo "wrote to standard error:"; cat stderr; fail=1; }
 
 "$PY" - "$WORK" "$before" <<'PYEOF' || fail=1
 import os, struct, sys, datetime

@@ -41,5 +41,5 @@ PYEOF
 
 # And ZELT shows what it stored as it was typed (the memo field is empty).
 got=$("$DUMP" "$work/stored.dbf" 1 | head -1)
-want="|   12.30|.50|    3.1416|31.12.1999|Y|        -7|                 -1.2345|01.01.2000 12:00:00|                2.75|hello     |Empty memo|"
+want="|   12.30|.50|    3.1416|31.12.1999|Y|         -7|                 -1.2345|01.01.2000 12:00:00|                2.75|hello     |Empty memo|"
 [ "$got" = "$want" ] || { echo "display: got '$got'"; exit 1; }

@@ -30,4 +30,6 @@ KeyScreens::KeyScreens() {
   };
 }
 
+KeyScreens::~KeyScreens() { StandardIdleRoutine() = nullptr; }
+
 }  // namespace zelt::test

@@ -20,11 +20,14 @@ struct WaitScreen {
   std::string Text(int y, int x, int length) const;
 };
 
-// Installs itself as the standard idle routine for its lifetime (the console helper clears
-// it again) and keeps one WaitScreen per key wait, in order.
+// Installs itself as the standard idle routine for its lifetime and keeps one WaitScreen per
+// key wait, in order.
 class KeyScreens {
  public:
   KeyScreens();
+  ~KeyScreens();
+  KeyScreens(const KeyScreens&) = delete;
+  KeyScreens& operator=(const KeyScreens&) = delete;
   const WaitScreen& operator[](size_t n) const { return screens_.at(n); }
   const WaitScreen& First() const { return screens_.at(0); }
   const WaitScreen& Last() const { return screens_.at(screens_.size() - 1); }

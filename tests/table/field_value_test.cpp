@@ -93,14 +93,18 @@ TEST(FieldText, EveryTypeUnderEveryDateFormat) {
       {"N 5.2 with 12.30", 'N', 5, 2, Text("12.30"), {"12.30"}},
       {"N 5.2 with -1.50", 'N', 5, 2, Text("-1.50"), {"-1.50"}},
       {"N 5.2 right-aligned", 'N', 5, 2, Text(" 1.5 "), {" 1.50"}},
-      {"N 5.2 blank reads as zero", 'N', 5, 2, Text("     "), {" 0.00"}},
+      {"N 5.2 blank shows blank", 'N', 5, 2, Text("     "), {"     "}},
+      {"N 5.2 NUL bytes are no blanks", 'N', 5, 2, {0, 0, 0, 0, 0}, {" 0.00"}},
+      {"F 1.0 blank shows blank", 'F', 1, 0, Text(" "), {" "}},
       {"N 3.2 with .50 keeps no leading zero", 'N', 3, 2, Text(".50"), {".50"}},
       {"N 3.2 with a whole part keeps it", 'N', 3, 2, Text("1.5"), {"1.50"}},
       {"N 10.0", 'N', 10, 0, Text("        42"), {"        42"}},
       {"N 4.0 rounds decimals away", 'N', 4, 0, Text("12.6"), {"  13"}},
       {"F 8.3", 'F', 8, 3, Text("   3.142"), {"   3.142"}},
-      {"I positive", 'I', 4, 0, Le32Pair(123456, 0), {"    123456"}},
-      {"I negative", 'I', 4, 0, {0xF9, 0xFF, 0xFF, 0xFF}, {"        -7"}},
+      {"I positive", 'I', 4, 0, Le32Pair(123456, 0), {"     123456"}},
+      {"I negative", 'I', 4, 0, {0xF9, 0xFF, 0xFF, 0xFF}, {"         -7"}},
+      {"I lowest, whole", 'I', 4, 0, {0x00, 0x00, 0x00, 0x80}, {"-2147483648"}},
+      {"I highest", 'I', 4, 0, {0xFF, 0xFF, 0xFF, 0x7F}, {" 2147483647"}},
       {"Y -1.2345", 'Y', 8, 0, Le64(uint64_t(int64_t(-12345))), {pad24}},
       {"Y large exact", 'Y', 8, 0, Le64(uint64_t(int64_t(922337203685477580))),
        {"     92233720368547.7580"}},
@@ -127,6 +131,19 @@ TEST(FieldText, EveryTypeUnderEveryDateFormat) {
       {"T binary past 9999", 'T', 8, 0, Le32Pair(5373485, 0),
        {std::string(14, ' '), std::string(19, ' '), std::string(19, ' '), std::string(19, ' ')}},
       {"T binary empty", 'T', 8, 0, Le32Pair(0, 0),
+       {std::string(14, ' '), std::string(19, ' '), std::string(19, ' '), std::string(19, ' ')}},
+      // Floating-point writers store a second a hair early; it shows as the whole second.
+      {"T binary 12:59:59.999 is 13:00:00", 'T', 8, 0, Le32Pair(2451545, 46799999),
+       {"Yh%", "01.01.2000 13:00:00", "01.01.2000 13:00:00", "2000.01.01 13:00:00"}},
+      {"T binary 12:00:00.499 stays 12:00:00", 'T', 8, 0, Le32Pair(2451545, 43200499),
+       {"Yh%", "01.01.2000 12:00:00", "01.01.2000 12:00:00", "2000.01.01 12:00:00"}},
+      {"T binary 12:00:00.500 is 12:00:01", 'T', 8, 0, Le32Pair(2451545, 43200500),
+       {"Yh%", "01.01.2000 12:00:01", "01.01.2000 12:00:01", "2000.01.01 12:00:01"}},
+      {"T binary 23:59:59.999 is the next midnight", 'T', 8, 0, Le32Pair(2451545, 86399999),
+       {"Yh%", "02.01.2000 00:00:00", "01.02.2000 00:00:00", "2000.01.02 00:00:00"}},
+      {"T binary 23:59:59.999 of the last day stays in it", 'T', 8, 0, Le32Pair(5373484, 86399999),
+       {"\x2c\xfe\x51", "31.12.9999 23:59:59", "12.31.9999 23:59:59", "9999.12.31 23:59:59"}},
+      {"T binary one day's milliseconds is no time", 'T', 8, 0, Le32Pair(2451545, 86400000),
        {std::string(14, ' '), std::string(19, ' '), std::string(19, ' '), std::string(19, ' ')}},
       {"T binary damaged milliseconds", 'T', 8, 0, Le32Pair(2451545, 0xFFFFFFFF),
        {std::string(14, ' '), std::string(19, ' '), std::string(19, ' '), std::string(19, ' ')}},
@@ -218,7 +235,9 @@ TEST(FieldText, NumericDisplayIsPrintfOfTheConvertedValue) {
     SCOPED_TRACE("N(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ") '" + c.stored + "'");
     auto table = OneField('N', c.width, c.decimals);
     PutText(*table, 0, c.stored);
-    ASSERT_EQ(std::string(FieldText(*table, 0)), PrintfDisplay(c.stored, c.width, c.decimals));
+    // A field of blanks only shows blank; every other text shows as printf shows its value.
+    const bool blank = c.stored.find_first_not_of(' ') == std::string::npos;
+    ASSERT_EQ(std::string(FieldText(*table, 0)), blank ? c.stored : PrintfDisplay(c.stored, c.width, c.decimals));
   }
 }
 
@@ -376,7 +395,7 @@ TEST(StoreFieldValue, StoredNumbersDisplayAsStored) {
   StoreFieldValue(*table, 3, "2.71828", 2.71828);
   EXPECT_STREQ(FieldText(*table, 0), ".50");
   EXPECT_EQ(std::string(FieldText(*table, 1)), std::string(17, ' ') + "-1.2345");
-  EXPECT_STREQ(FieldText(*table, 2), "        -7");
+  EXPECT_STREQ(FieldText(*table, 2), "         -7");
   EXPECT_STREQ(FieldText(*table, 3), "               2.718");
   EXPECT_DOUBLE_EQ(FieldNumber(*table, 0), 0.5);
   EXPECT_DOUBLE_EQ(FieldNumber(*table, 1), -1.2345);
@@ -449,7 +468,7 @@ TEST(Widths, DisplayAndColumn) {
                           {"N", 'N', 7, 2}});
   struct Case {
     int field, format, display, column;
-  } cases[] = {{0, 1, 20, 20}, {1, 1, 10, 10}, {2, 1, 10, 10}, {3, 1, 10, 10}, {4, 1, 10, 11},
+  } cases[] = {{0, 1, 20, 20}, {1, 1, 10, 10}, {2, 1, 10, 10}, {3, 1, 11, 11}, {4, 1, 10, 11},
                {5, 1, 10, 10}, {5, 0, 8, 8},   {6, 1, 19, 19}, {6, 0, 8, 8},   {7, 0, 24, 24},
                {8, 0, 3, 9},   {9, 0, 7, 7},   {10, 0, 0, 0}};
   for (const Case& c : cases) {
@@ -501,9 +520,9 @@ TEST(FieldText, SampleTablesWrittenByOtherPrograms) {
     int format;
     const char* expected;
   } cases[] = {
-      {"dbase_31.dbf", "PRODUCTID", 1, "         1"},
+      {"dbase_31.dbf", "PRODUCTID", 1, "          1"},
       {"dbase_31.dbf", "UNITPRICE", 1, "                 18.0000"},
-      {"dbase_31.dbf", "UNITSINSTO", 1, "        39"},
+      {"dbase_31.dbf", "UNITSINSTO", 1, "         39"},
       {"dbase_31.dbf", "DISCONTINU", 1, "F"},
       {"dbase_03.dbf", "Date_Visit", 1, "12.07.2005"},
       {"dbase_03.dbf", "Date_Visit", 0, "20050712"},
@@ -512,7 +531,8 @@ TEST(FieldText, SampleTablesWrittenByOtherPrograms) {
       {"dbase_03.dbf", "Northing", 1, "      557904.898"},
       {"dbase_03.dbf", "Std_Dev", 1, "        0.897088"},
       {"dbase_30.dbf", "CATDATE", 3, "1999.03.05"},
-      {"dbase_30.dbf", "ACQVALUE", 1, "        0.00"},
+      {"dbase_30.dbf", "ACQVALUE", 1, "            "},  // blanks: null to other readers
+      {"dbase_30.dbf", "UPDATED", 1, "20.04.2006 17:13:05"},  // stored as 17:13:04.999
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.field);

@@ -1,5 +1,5 @@
 // Filter runs: combining conditions, narrowing, reverse order, unbalanced conditions,
-// deleted records, abort, re-applying, clearing, and keeping the cursor on its record.
+// deleted records, abort, re-applying and clearing.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/app_state.h"
 #include "expr/condition.h"
 #include "expr/small_table.h"
 #include "table/filter.h"
@@ -19,9 +18,7 @@ namespace {
 class FilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table_ = test::OpenSmallTable(dir_, {{"A", 'N', 1}, {"B", 'N', 1}, {"NAME", 'C', 4}},
-                                  {{"1", "1", "D"}, {"1", "2", "C"}, {"2", "2", "B"}, {"1", "2", "A"}, {"2", "1", "E"}},
-                                  "   * ");
+    table_ = test::OpenFiveRecordTable(dir_);
     ASSERT_TRUE(table_);
   }
   test::TempDir dir_;
@@ -96,76 +93,6 @@ TEST_F(FilterTest, ReapplyDropAndClear) {
   ClearFilter(*table_);
   EXPECT_TRUE(table_->filterText.empty());
   EXPECT_EQ(VisibleCount(*table_), 5);
-}
-
-class KeepPositionTest : public FilterTest {
- protected:
-  void SetUp() override {
-    FilterTest::SetUp();
-    App().options.dontKeepPos = 0;
-    App().rememberedRecord = 0;
-  }
-  void TearDown() override { App().rememberedRecord = 0; }
-  // Physical record under the cursor.
-  int32_t Current() { return test::ViewOrder(*table_)[size_t(table_->currentRow)]; }
-};
-
-TEST_F(KeepPositionTest, CursorStaysOnItsRecord) {
-  table_->currentRow = 3;  // record 3
-  RememberCurrentRecord(*table_);
-  SetFilter(*table_, "A=1");
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(table_->currentRow, 2);
-  EXPECT_EQ(Current(), 3);
-  RememberCurrentRecord(*table_);
-  SortBy(*table_, "NAME");  // A, C, D
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(table_->currentRow, 0);
-  table_->reverseOrder = 1;
-  table_->currentRow = 0;  // record 0 (D) at the top of the reversed view
-  RememberCurrentRecord(*table_);
-  SortBy(*table_, "B");
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(Current(), 0);
-  EXPECT_EQ(App().rememberedRecord, 0);
-}
-
-TEST_F(KeepPositionTest, WithoutMapsTheRecordIsTheRow) {
-  SetFilter(*table_, "A=1");  // records 0, 1, 3
-  table_->currentRow = 2;
-  RememberCurrentRecord(*table_);
-  ClearFilter(*table_);
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(table_->currentRow, 3);
-  SetFilter(*table_, "A=1");
-  table_->reverseOrder = 1;
-  table_->currentRow = 0;  // record 3 at the top of the reversed view
-  RememberCurrentRecord(*table_);
-  ClearFilter(*table_);
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(Current(), 3);
-  EXPECT_EQ(table_->currentRow, 1);
-}
-
-TEST_F(KeepPositionTest, RefreshAndDontKeepPos) {
-  table_->currentRow = 3;
-  App().rememberedRecord = -1;  // as after a refresh: this time the position is not kept
-  RememberCurrentRecord(*table_);
-  SetFilter(*table_, "A=1");
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(table_->currentRow, 3);
-  EXPECT_EQ(App().rememberedRecord, 0);
-  App().options.dontKeepPos = 1;
-  table_->currentRow = 0;
-  RememberCurrentRecord(*table_);
-  SortBy(*table_, "NAME");
-  RestoreCurrentRecord(*table_);
-  EXPECT_EQ(table_->currentRow, 0);
-  App().options.dontKeepPos = 0;
-  SetFilter(*table_, "A=2");  // nothing passes
-  RememberCurrentRecord(*table_);
-  EXPECT_EQ(App().rememberedRecord, -1);
 }
 
 TEST_F(FilterTest, ScanReadsBlocksLikeSingleReads) {

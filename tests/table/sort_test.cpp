@@ -159,6 +159,34 @@ TEST(SortKeys, KeyTexts) {
   EXPECT_EQ(key, "X    12.0           ");  // an empty date is ten blanks
 }
 
+// A binary date-time stored a millisecond short of a second sorts as that second: the keys
+// of 12:59:59.999 and 13:00:00.000 are one key, and both come after 12:59:59.
+TEST(SortKeys, BinaryDateTimesSortByTheNearestSecond) {
+  auto le = [](uint32_t julian, uint32_t ms) {
+    std::string bytes(8, '\0');
+    for (int k = 0; k < 4; ++k) {
+      bytes[size_t(k)] = char(julian >> (8 * k) & 0xFF);
+      bytes[size_t(4 + k)] = char(ms >> (8 * k) & 0xFF);
+    }
+    return bytes;
+  };
+  test::TempDir dir;
+  auto table = test::OpenSmallTable(dir, {{"T", 'T', 8}},
+                                    {{le(2451545, 46799999)}, {le(2451545, 46800000)}, {le(2451545, 46799000)}});
+  ASSERT_TRUE(table);
+  table->pendingKeys = {0};
+  table->sortKeyCount = 1;
+  table->sortKeyList = table->pendingKeys.data();
+  std::string keys[3];
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_TRUE(ReadRecord(*table, r));
+    BuildSortKey(*table, keys[r]);
+  }
+  EXPECT_EQ(keys[0], "20000101130000");
+  EXPECT_EQ(keys[0], keys[1]);
+  EXPECT_LT(keys[2], keys[0]);
+}
+
 TEST(SortKeys, ComputedColumnKeysOfDifferingLengths) {
   test::TempDir dir;
   auto table = test::OpenSmallTable(dir, {{"NAME", 'C', 6}}, {{"BB"}, {"B"}, {"A"}, {"ABC"}, {"B"}});

@@ -22,13 +22,19 @@ constexpr KeyCode kSpace = 0x3920, kF3 = 0x3D00, kF4 = 0x3E00, kCtrlEnd = 0x7500
 
 // 0 edit (22,10); 1 check "Check" (22,12) -> values[0]; 2 radio "One" (40,12) and 3 radio "Two"
 // (40,13) -> values[1]; 4 "OK" (22,14) result 1, default; 5 "Cancel" (40,14) result -1.
-DialogTemplate TestDialog() {
+// A template of the box (left, top)-(right, bottom) with the id, still without controls.
+DialogTemplate Box(int left, int top, int right, int bottom, int id) {
   DialogTemplate t;
-  t.left = 20;
-  t.top = 8;
-  t.right = 59;
-  t.bottom = 16;
-  t.id = 99;
+  t.left = left;
+  t.top = top;
+  t.right = right;
+  t.bottom = bottom;
+  t.id = id;
+  return t;
+}
+
+DialogTemplate TestDialog() {
+  DialogTemplate t = Box(20, 8, 59, 16, 99);
   t.title = "Test";
   t.controls = {EditControl(22, 10, 10, 20),     CheckBoxControl(22, 12, "Check", 0),
                 RadioControl(40, 12, "One", 1, 0), RadioControl(40, 13, "Two", 1, 1),
@@ -146,12 +152,7 @@ TEST(Dialog, SpaceActsOnTheFocusedControl) {
 }
 
 TEST(Dialog, SingleControlEndsOnEnter) {
-  DialogTemplate go;
-  go.left = 25;
-  go.top = 10;
-  go.right = 54;
-  go.bottom = 14;
-  go.id = 22;
+  DialogTemplate go = Box(25, 10, 54, 14, 22);
   go.decorations = {{27, 12, 27, 12, "Go to record #"}};
   go.controls = {EditControl(44, 12, 8, 10, "0123456789")};
   VirtualConsole console;
@@ -277,12 +278,7 @@ TEST(Dialog, CentredOnLargerScreens) {
 
 TEST(Dialog, DropDownLists) {
   DropDownList().items = LiteralItems({"NAME", "CITY", "R&D"});
-  DialogTemplate t;
-  t.left = 20;
-  t.top = 8;
-  t.right = 59;
-  t.bottom = 16;
-  t.id = 39;
+  DialogTemplate t = Box(20, 8, 59, 16, 39);
   t.controls = {DropDownControl(30, 10, 12, 0), DropDownControl(30, 12, 3, 7), ButtonControl(22, 14, "OK", 1, 1)};
   VirtualConsole console;
   KeyScreens screens;
@@ -361,6 +357,50 @@ TEST(Dialog, F4ChoosesAFile) {
   EXPECT_EQ(patterns, (std::vector<std::string>{"*.*", "*.*"}));
   DialogHooks().chooseFile = nullptr;
   RunKeys(TestDialog(), {kF4, kKeyEsc});  // without a hook F4 does nothing
+}
+
+// Long runs of keys drawn from every kind the dialog and its lists react to: whatever the
+// order, the focus stays on a control, every edit line keeps its invariant and each run
+// leaves the screen as it found it.
+TEST(Dialog, RandomKeyRunsKeepTheDialogSound) {
+  const KeyCode pool[] = {kKeyEnter, kKeyEsc,  kKeyTab,   kKeyShiftTab, kKeyUp,  kKeyDown, kKeyLeft, kKeyRight,
+                          kKeyHome,  kKeyEnd,  kKeyPgUp,  kKeyPgDn,     kSpace,  kF3,      kF4,      kKeyIns,
+                          kKeyDel,   kKeyBackspace, 0x1011, 0x2F16,     0x2D18,  'a',      '.',      '7'};
+  DropDownList().items = LiteralItems({"one", "two"});
+  DialogHooks().chooseFile = [](std::string_view) -> std::optional<std::string> { return "f.dbf"; };
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  VirtualConsole console;
+  for (int run = 0; run < 200; ++run) {
+    DialogTemplate t = TestDialog();
+    t.controls.push_back(DropDownControl(40, 10, 8, static_cast<int>(next() % 4)));
+    t.controls.push_back(EditControl(22, 11, 3, 12));
+    t.controls[next() % t.controls.size()].disabled = 1;
+    PrepareDialog(t);
+    t.controls[7].edit.decimals = 2;
+    // Enough keys to end the run; Esc at the end closes whatever is still open.
+    for (int k = 0; k < 40; ++k) console.backend().PushKey(pool[next() % std::size(pool)]);
+    for (int k = 0; k < 4; ++k) console.backend().PushKey(kKeyEsc);
+    ScreenCopy before = SaveScreen();
+    RunDialog(t, [](DialogTemplate& d) {
+      for (DialogControl& c : d.controls) {
+        const EditLine& e = c.edit;
+        ASSERT_TRUE(e.scroll >= 0 && e.scroll <= e.cursor && e.cursor <= static_cast<int>(e.text.size()) &&
+                    static_cast<int>(e.text.size()) <= e.maxLength && e.cursor - e.scroll < e.width);
+      }
+    });
+    EXPECT_GE(t.focus, 0);
+    EXPECT_LT(t.focus, static_cast<int>(t.controls.size()));
+    EXPECT_EQ(SaveScreen(), before);
+    ReleaseDialog(t);
+    // Keys the run did not need are dropped before the next one.
+    while (console.backend().ScriptLeft() > 0) console.backend().TakeKey();
+  }
+  DialogHooks().chooseFile = nullptr;
+  DropDownList().items.clear();
 }
 
 TEST(Dialog, EmptyTemplateReturnsAtOnce) {

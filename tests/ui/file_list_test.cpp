@@ -290,6 +290,30 @@ TEST_F(FileListTest, ADirectoryThatCannotBeEnteredOrWasRemovedNeverTrapsTheUser)
   EXPECT_EQ(state.directory, "/");
 }
 
+TEST_F(FileListTest, ADirectoryThatCannotBeReadOffersOnlyTheWayBack) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Make("locked", true);
+  Make("passable", true);
+  Make("passable/inner.dbf", false);
+  ASSERT_EQ(::chmod(dir_.File("locked").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir_.File("passable").c_str(), 0311), 0);  // may be entered, not listed
+  FileListState state = ListIn(dir_.path());
+  ASSERT_EQ(Names(state), (std::vector<std::string>{"..", "locked", "passable"}));
+  state.selected = 1;
+  FileListKey(state, kKeyEnter, nullptr);  // cannot be entered: the directory stays
+  EXPECT_EQ(state.directory, dir_.path());
+  state.selected = 2;
+  FileListKey(state, kKeyEnter, nullptr);
+  EXPECT_EQ(state.directory, dir_.File("passable"));
+  EXPECT_FALSE(state.readable);
+  EXPECT_EQ(Names(state), (std::vector<std::string>{".."}));
+  FileListKey(state, kKeyBackspace, nullptr);
+  EXPECT_EQ(state.directory, dir_.path());
+  EXPECT_EQ(SelectedName(state), "passable");
+  ::chmod(dir_.File("locked").c_str(), 0755);
+  ::chmod(dir_.File("passable").c_str(), 0755);
+}
+
 TEST_F(FileListTest, CtrlBackslashGoesToTheRoot) {
   Make("sub", true);
   FileListState state = ListIn(dir_.File("sub"));

@@ -1,0 +1,70 @@
+// The remembered record is kept as a physical number, so any change of the maps in between
+// leaves it meaningful; a reversed view is turned into list positions both ways.
+#include "browse/keep_position.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "console/screen.h"
+#include "table/records.h"
+
+namespace zelt {
+
+namespace {
+
+// Physical record shown at a list position (after the sort map, then the filter map).
+int32_t ListRecord(const OpenTable& table, int32_t position) {
+  if (table.hasSortMap) {
+    if (position < 0 || size_t(position) >= table.sortMap.size()) return -1;
+    position = table.sortMap[size_t(position)];
+  }
+  if (table.hasFilterMap) {
+    if (position < 0 || size_t(position) >= table.filterMap.size()) return -1;
+    position = table.filterMap[size_t(position)];
+  }
+  return position;
+}
+
+}  // namespace
+
+void RememberCurrentRecord(OpenTable& table) {
+  AppState& app = App();
+  const int32_t visible = VisibleCount(table);
+  if (visible == 0) {
+    app.rememberedRecord = -1;
+    return;
+  }
+  if (app.rememberedRecord == -1) return;  // a refresh asked not to keep the position once
+  // The view row is turned into a list position first, so a reversed view remembers the
+  // record it actually shows.
+  int32_t row = std::clamp(table.currentRow, 0, visible - 1);
+  if (table.reverseOrder) row = visible - 1 - row;
+  app.rememberedRecord = ListRecord(table, row);
+}
+
+void RestoreCurrentRecord(OpenTable& table) {
+  AppState& app = App();
+  const int32_t record = app.rememberedRecord;
+  if (!app.options.dontKeepPos && record >= 0) {
+    const int32_t visible = VisibleCount(table);
+    int32_t found = -1;
+    if (table.hasSortMap || table.hasFilterMap) {
+      for (int32_t p = 0; p < visible; ++p) {
+        if (ListRecord(table, p) == record) {
+          found = p;
+          break;
+        }
+      }
+    } else if (record < visible) {
+      found = record;
+    }
+    if (found >= 0) {
+      if (table.reverseOrder) found = visible - 1 - found;
+      table.currentRow = found;
+      table.topRow = std::max(0, found - Console().rows / 2);  // the row is shown mid-screen
+    }
+  }
+  app.rememberedRecord = 0;
+}
+
+}  // namespace zelt
