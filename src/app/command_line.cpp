@@ -21,7 +21,7 @@ namespace {
 #define ZELT_VERSION "2.99.02"
 
 constexpr char kUsage[] =
-    "ZELT for DOS. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
+    "ZELT for Linux. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
     "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources\n"
     "Use:\n"
     "\tZELT [switches] [filename.dbf]\n"
@@ -164,7 +164,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& 
   if (app.autoCorrectMode == 2) {
     result.batchFinished = true;
     const bool readOnly = app.readOnlySwitch != 0 || app.options.readOnly != 0;
-    result.exitCode = RunBatchRepair(names, correct ? correct : BatchCorrector(CorrectHeaderInBatch), readOnly);
+    result.exitCode = RunBatchRepair(names, correct ? correct : BatchCorrector(CorrectHeaderReportingRefusals), readOnly);
     return result;
   }
   // Each name is a table of its own; a pattern opens every table it matches (one that

@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/header_question.h"
 #include "app/list_file.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
@@ -61,12 +61,6 @@ void PrepareOpenedTable(OpenTable& table) {
   if (table.utf8Text) ReopenReadOnly(table);
 }
 
-OpenTable* CurrentTable() {
-  AppState& app = App();
-  if (app.currentSlot < 0 || app.currentSlot > app.lastSlot) return nullptr;
-  return app.slots[size_t(app.currentSlot)].get();
-}
-
 void GuessHeaderAnsi(const OpenTable& table) {
   // Titles are in the page of the text, except in the Cyrillic pair, where tables made in one
   // page and filled in the other are common: there the vowels of the titles decide.
@@ -108,6 +102,10 @@ int OpenTableSlot(const std::string& path, OpenError* error) {
   table->editCopy.assign(kEditCopySize, 0);
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
+  table->continueWithoutBackup = [](OpenTable&) {
+    return MessageBox("Cannot make a backup copy of the database.\nDo you wish to continue without it?", "Attention",
+                      "Continue\nCancel", 1 << 8, 0) == 0;
+  };
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;

@@ -149,7 +149,12 @@ bool ApplySubstitution(OpenTable& table, const SubstitutionPlan& plan, std::stri
       continue;
     }
     char type = FieldType(table, piece.field);
-    const char* value = (type == 'D' || type == 'T') ? FieldRawText(table, piece.field) : FieldText(table, piece.field);
+    // Dates go in as their stored digits; a binary date-time has none, so it goes in as the
+    // digits a text date-time would store, and compares like one.
+    const bool binaryDateTime = type == 'T' && FieldWidth(table, piece.field) == 8;
+    const char* value = binaryDateTime                 ? BinaryDateTimeDigits(table, piece.field)
+                        : (type == 'D' || type == 'T') ? FieldRawText(table, piece.field)
+                                                       : FieldText(table, piece.field);
     size_t n = std::strlen(value);
     if (IsNumericField(table, piece.field)) {
       if (!append(value, n)) return false;

@@ -338,6 +338,18 @@ const char* FieldRawText(OpenTable& table, int i) {
   return out;
 }
 
+const char* BinaryDateTimeDigits(OpenTable& table, int i) {
+  char* out = TextOut(table);
+  if (DateIsValid(table, i) != 0) {
+    FillSpaces(out, 14);
+    return out;
+  }
+  DateParts t = DecodeDate(table, i);
+  std::snprintf(out, kRecordBufferSize, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return out;
+}
+
 void TrimText(OpenTable& table, int mode) {
   if (mode < 1 || mode > 3) return;
   char* text = TextOut(table);

@@ -19,6 +19,9 @@ void SetDateOptions(OpenTable& table, int dateFormat, char separator);
 const char* FieldText(OpenTable& table, int i);
 // The field's stored bytes (its width in the record) trimmed by trimMode, in textBuffer.
 const char* FieldRawText(OpenTable& table, int i);
+// A binary date-time as the 14 digits YYYYMMDDhhmmss a text date-time stores, to the nearest
+// second; 14 blanks when it holds no valid moment. In textBuffer.
+const char* BinaryDateTimeDigits(OpenTable& table, int i);
 void TrimText(OpenTable& table, int mode);
 double FieldNumber(OpenTable& table, int i);
 DateParts DecodeDate(const OpenTable& table, int i);

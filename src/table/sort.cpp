@@ -96,15 +96,7 @@ class KeyBuilder {
         if (d.Width16() == 8) {
           // A binary date-time's stored bytes are a little-endian day number; the key uses
           // its decoded digits so it sorts chronologically like the text date-times.
-          char digits[64];
-          if (DateIsValid(table, field) == 0) {
-            DateParts t = DecodeDate(table, field);
-            std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                          t.minute, t.second);
-          } else {
-            std::snprintf(digits, sizeof digits, "%14s", "");
-          }
-          key.append(digits);
+          key.append(BinaryDateTimeDigits(table, field));
           return;
         }
         [[fallthrough]];

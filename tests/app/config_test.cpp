@@ -64,6 +64,7 @@ TEST(Configuration, MissingFileKeepsBuiltInValuesAndEmptyFileGivesDefaults) {
   EXPECT_EQ(empty.options.txtDelimiters, 1);
   EXPECT_EQ(empty.options.screenCodePage, 0);  // the screen follows the current table
   EXPECT_EQ(empty.options.tableCodePage, 0);
+  EXPECT_EQ(empty.options.escapeDelay, 100);
   EXPECT_EQ(empty.options.dateChar, '.');
   EXPECT_EQ(empty.options.appendChars, ",");
   EXPECT_EQ(empty.options.txtQuoteChar, '"');
@@ -85,11 +86,12 @@ TEST(Configuration, IntegerValues) {
     Read r = ReadFrom(std::string("[Colors]\r\n") + c.line + "\r\n");
     EXPECT_EQ(r.colors.Frame, c.frame);
   }
-  Read r = ReadFrom("[Options]\nStartMode=x\nDateFormat=x\nBakFiles=0x2\nScreenCodePage=437\n");
+  Read r = ReadFrom("[Options]\nStartMode=x\nDateFormat=x\nBakFiles=0x2\nScreenCodePage=437\nEscapeDelay=250\n");
   EXPECT_EQ(r.options.startMode, 0);
   EXPECT_EQ(r.options.dateFormat, 1);  // not a number: the key's default
   EXPECT_EQ(r.options.bakFiles, 2);
   EXPECT_EQ(r.options.screenCodePage, 437);
+  EXPECT_EQ(r.options.escapeDelay, 250);
 }
 
 TEST(Configuration, SectionsAndKeysMatchWithoutCaseAndByPrefix) {
@@ -258,7 +260,7 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   EXPECT_EQ(back.options.replaceExpression, "new");
   // Keys that are set by editing the file are never written.
   std::string text = ReadText(path);
-  for (const char* key : {"HelpFile", "ScreenCodePage", "TableCodePage", "ToAnsi", "[Colors]", "[Frames]"}) {
+  for (const char* key : {"HelpFile", "ScreenCodePage", "TableCodePage", "EscapeDelay", "ToAnsi", "[Colors]", "[Frames]"}) {
     EXPECT_EQ(text.find(key), std::string::npos) << key;
   }
 }

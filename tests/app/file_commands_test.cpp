@@ -138,8 +138,11 @@ TEST_F(FileCommands, AFileFromTheStartDialogThatIsNoTableIsReportedOnTheTerminal
   char program[] = "zelt";
   char* argv[] = {program, nullptr};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(ZeltMain(1, argv), 0);
+  testing::internal::CaptureStderr();
+  // Nothing opened: the run failed, and its exit code says so; the reason follows on stderr.
+  EXPECT_EQ(ZeltMain(1, argv), 2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("broken.dbf"), std::string::npos);
   EXPECT_TRUE(backend().givenBack());
 }
 

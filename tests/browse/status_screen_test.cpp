@@ -1,5 +1,6 @@
 // The status line and the key bar: slot and name, the record counter with and without a
 // filter, the clock's blinking colon, and the labels under each shift key and window.
+#include "console/code_page.h"
 #include "console/screen.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
@@ -28,6 +29,20 @@ TEST_F(StatusScreen, TitleShowsSlotAndNameCutTo35) {
   t.useAliases = 0;
   DrawAll();
   EXPECT_EQ(Text(3, 0, 3), "xxx");
+}
+
+// A file name is bytes, usually UTF-8: each character becomes one screen cell in the screen's
+// code page, "?" where the page has no such letter; one cell each, so the name is not cut
+// by its byte count.
+TEST_F(StatusScreen, TitleShowsAUtf8NameInTheScreenPage) {
+  const std::string name = "\xC3\x9C" "bersicht_caf\xC3\xA9_\xD0\xB4.dbf";  // Übersicht_café_д.dbf
+  Open(test::WriteNumberedTable(dir_.File(name), 1));
+  DrawAll();
+  EXPECT_EQ(Text(3, 0, 21), "?bersicht_caf?_\xA4.dbf ");  // CP866: no Ü or é; д is 0xA4
+  ASSERT_TRUE(SelectScreenCodePage(850));
+  DrawAll();
+  EXPECT_EQ(Text(3, 0, 21), "\x9A" "bersicht_caf\x82_?.dbf ");  // CP850: Ü 0x9A, é 0x82, no д
+  SelectScreenCodePage(866);
 }
 
 TEST_F(StatusScreen, CounterWithAndWithoutAFilter) {

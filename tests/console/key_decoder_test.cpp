@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/key_decoder.h"
@@ -211,6 +212,16 @@ TEST(KeyDecoder, KittyModifierEventsTrackTheShiftState) {
   feed("\x1b[57441;1:3u");
   EXPECT_EQ(d.modifiers(), 0);
   EXPECT_FALSE(d.HasKey());
+}
+
+// The lone-ESC wait: 100 ms unless configured; a value no terminal link needs keeps it.
+TEST(EscapeDelay, ConfiguredWithinItsRange) {
+  EXPECT_EQ(EscapeDelay(), kDefaultEscapeDelayMs);
+  for (auto [set, got] : {std::pair{40, 40}, {1, 1}, {5000, 5000}, {0, 100}, {-5, 100}, {5001, 100}}) {
+    SetEscapeDelay(set);
+    EXPECT_EQ(EscapeDelay(), got) << set;
+  }
+  SetEscapeDelay(kDefaultEscapeDelayMs);
 }
 
 TEST(KeyDecoder, SplitReadsJoinUp) {

@@ -185,6 +185,21 @@ TEST_F(ConditionTest, SubstitutionRules) {
   EXPECT_EQ(EvaluateArithmetic(calc.text).value, 10);
 }
 
+// A binary date-time goes into an expression as the digits a text date-time stores, taken to
+// the nearest second: 12:59:59.999 compares equal to 13:00:00.
+TEST(ConditionDateTimes, BinaryDateTimesCompareAsTheirNearestSecond) {
+  test::TempDir dir;
+  auto table = test::OpenSmallTable(dir, {{"T", 'T', 8}},
+                                    {{test::BinaryDateTime(2451545, 46799999)}, {test::BinaryDateTime(0, 0)}});
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(ReadRecord(*table, 0));
+  EXPECT_EQ(SubstituteFields(*table, "T='20000101130000'").text, "20000101130000=20000101130000");
+  EXPECT_EQ(EvaluateCondition(*table, "T=='20000101130000'"), '1');
+  EXPECT_EQ(EvaluateCondition(*table, "T>'20000101125959'"), '1');
+  ASSERT_TRUE(ReadRecord(*table, 1));  // no moment: blanks
+  EXPECT_EQ(SubstituteFields(*table, "T").text, std::string(14, ' '));
+}
+
 // Which field types make a condition numeric decides between a number and a text
 // comparison, and the two disagree on every case below.
 TEST(ConditionFieldTypes, NumericFlagFollowsTheFieldType) {

@@ -48,6 +48,16 @@ inline std::string Right(const std::string& text, size_t width) {
 }
 
 // Physical record numbers in the order the view shows them.
+// The 8 stored bytes of a binary date-time: day number and milliseconds, little-endian.
+inline std::string BinaryDateTime(uint32_t julian, uint32_t ms) {
+  std::string bytes(8, '\0');
+  for (int k = 0; k < 4; ++k) {
+    bytes[size_t(k)] = char(julian >> (8 * k) & 0xFF);
+    bytes[size_t(4 + k)] = char(ms >> (8 * k) & 0xFF);
+  }
+  return bytes;
+}
+
 inline std::vector<int32_t> ViewOrder(OpenTable& table) {
   std::vector<int32_t> order;
   for (int32_t row = 0; row < VisibleCount(table); ++row)

@@ -30,6 +30,10 @@ if "$PY" -c "import dbfread" 2>/dev/null; then
   nulls=$("$PY" -c "import dbfread, sys; r = list(dbfread.DBF(sys.argv[1], ignore_missing_memofile=True))[2]; print(r['N'], r['Z'], r['F'])" "$work/vfp.dbf")
   [ "$nulls" = "None None None" ] || { echo "dbfread read the blank numbers as $nulls"; fail=1; }
 fi
+if command -v ogrinfo >/dev/null 2>&1; then
+  nulls=$(ogrinfo -al -q "$work/vfp.dbf" 2>/dev/null | sed -n '/OGRFeature(vfp):2/,$p' | grep -cE '^  (N|Z|F) \(.*\) = \(null\)$')
+  [ "$nulls" = 3 ] || { echo "GDAL read $nulls of the 3 blank numbers as null"; fail=1; }
+fi
 check() {  # format separator expected
   local got
   got=$("$DUMP" "$work/vfp.dbf" "$1" "$2") || { echo "values_dump failed"; fail=1; return; }

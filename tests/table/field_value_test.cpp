@@ -188,6 +188,7 @@ TEST(FieldText, DamagedNumericTextReadsOnlyItsDecimalDigits) {
       {"  0x1A    ", "      0.00", 0},   {"  inf     ", "      0.00", 0},  {"nan       ", "      0.00", 0},
       {" -INFINITY", "      0.00", 0},   {"  12x4    ", "     12.00", 12}, {"   1e     ", "      1.00", 1},
       {"  2e+     ", "      2.00", 2},   {"  1.5e2   ", "    150.00", 150}, {" -.5e-1   ", "     -0.05", -0.05},
+      {"          ", "          ", 0},  // never stored: shown blank, counted as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

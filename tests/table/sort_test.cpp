@@ -162,17 +162,11 @@ TEST(SortKeys, KeyTexts) {
 // A binary date-time stored a millisecond short of a second sorts as that second: the keys
 // of 12:59:59.999 and 13:00:00.000 are one key, and both come after 12:59:59.
 TEST(SortKeys, BinaryDateTimesSortByTheNearestSecond) {
-  auto le = [](uint32_t julian, uint32_t ms) {
-    std::string bytes(8, '\0');
-    for (int k = 0; k < 4; ++k) {
-      bytes[size_t(k)] = char(julian >> (8 * k) & 0xFF);
-      bytes[size_t(4 + k)] = char(ms >> (8 * k) & 0xFF);
-    }
-    return bytes;
-  };
   test::TempDir dir;
   auto table = test::OpenSmallTable(dir, {{"T", 'T', 8}},
-                                    {{le(2451545, 46799999)}, {le(2451545, 46800000)}, {le(2451545, 46799000)}});
+                                    {{test::BinaryDateTime(2451545, 46799999)},
+                                     {test::BinaryDateTime(2451545, 46800000)},
+                                     {test::BinaryDateTime(2451545, 46799000)}});
   ASSERT_TRUE(table);
   table->pendingKeys = {0};
   table->sortKeyCount = 1;
@@ -263,20 +257,13 @@ TEST(SortKeys, LongKeysAreCut) {
 namespace zelt {
 namespace {
 
-std::string BinaryDateTime(uint32_t day, uint32_t milliseconds) {
-  uint8_t bytes[8];
-  PutLE32(bytes, day);
-  PutLE32(bytes + 4, milliseconds);
-  return std::string(reinterpret_cast<char*>(bytes), 8);
-}
-
 TEST(SortKeys, BinaryDateTimesSortChronologically) {
   // Stored little-endian, day 2451800 begins with a smaller byte than day 2451545.
   test::TempDir dir;
   auto table = test::OpenSmallTable(dir, {{"WHEN", 'T', 8}},
-                                    {{BinaryDateTime(2451800, 0)},
-                                     {BinaryDateTime(2451545, 43200000)},
-                                     {BinaryDateTime(2451545, 1000)},
+                                    {{test::BinaryDateTime(2451800, 0)},
+                                     {test::BinaryDateTime(2451545, 43200000)},
+                                     {test::BinaryDateTime(2451545, 1000)},
                                      {std::string(8, '\0')}});
   ASSERT_TRUE(table);
   ASSERT_EQ(SortBy(*table, "WHEN"), 1);
