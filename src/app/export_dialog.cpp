@@ -159,10 +159,15 @@ void ExportDialogRefresh(DialogTemplate& t) {
 }
 
 bool ExportAndShow(OpenTable& table, ExportSettings settings, bool showResult) {
+  settings.isOpenTable = IsOpenTablePath;
+  // An open table is refused before any question about replacing it.
+  if (IsProtectedOutput(table, settings.fileName, settings.isOpenTable)) {
+    MessageBox(FailureText(ExportResult::kOpenTable), "Error", "OK", 1, kErrorHelp);
+    return false;
+  }
   if (settings.existingFileMode == 1 && FileExists(settings.fileName) &&
       MessageBox("Do you wish to overwrite the existing file?", "Attention", "OK\nCancel", 0, kOverwriteHelp) != 0)
     return false;
-  settings.isOpenTable = IsOpenTablePath;
   ProgressStart(settings.recordRange == 0 ? VisibleCount(table) : 0);
   settings.onRow = [] { ProgressTick(); };
   const ExportResult result = RunExport(table, settings);

@@ -192,7 +192,12 @@ void StructureListingCommand(OpenTable& table, int format) {
   const char* extension = format == kExportMiva ? ".txt" : kExportExtensions[format];
   std::optional<std::string> name = FileNamePrompt(extension);
   if (!name) return;
-  // The table listing replaces its file; the text listings add to theirs.
+  // An open table is refused before any question; the table listing replaces its file, the
+  // text listings add to theirs.
+  if (IsProtectedOutput(table, *name, IsOpenTablePath)) {
+    MessageBox("The file is an open table or its memo file", "Error", "OK", 1, 100);
+    return;
+  }
   if (format == kExportTable && FileExists(*name) &&
       MessageBox("Do you wish to overwrite the existing file?", "Attention", "OK\nCancel", 0, 1) != 0)
     return;

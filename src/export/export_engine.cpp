@@ -739,13 +739,6 @@ std::vector<int32_t> RowsToExport(OpenTable& table, const ExportSettings& s) {
   return rows;
 }
 
-bool ProtectedPath(const OpenTable& table, const ExportSettings& s, const std::string& path) {
-  std::string target = CanonicalPath(path);
-  if (target == CanonicalPath(table.tablePath)) return true;
-  if (!table.memoPath.empty() && target == CanonicalPath(table.memoPath)) return true;
-  return s.isOpenTable && s.isOpenTable(target);
-}
-
 // The text bands of formats 0-4, 6 and 8 through `out`. `append` says the output already
 // holds text (CSV leaves out its header line then; XML adds to the root element it found).
 void WriteTextExport(Run& run, ExportOutput& output, bool append) {
@@ -992,7 +985,7 @@ ExportResult RunExportTo(OpenTable& table, const ExportSettings& settings, int f
 ExportResult RunExport(OpenTable& table, const ExportSettings& settings, ExportStats* stats) {
   const std::string& path = settings.fileName;
   if (path.empty()) return ExportResult::kCannotOpen;
-  if (ProtectedPath(table, settings, path)) return ExportResult::kOpenTable;
+  if (IsProtectedOutput(table, path, settings.isOpenTable)) return ExportResult::kOpenTable;
   if (settings.format == kExportTable) {
     bool exists = FileExists(path);
     if (exists && settings.existingFileMode == 1 && ::unlink(path.c_str()) != 0) return ExportResult::kCannotOpen;
@@ -1015,7 +1008,7 @@ int CreateExportTable(OpenTable& table, const ExportSettings& settings, const st
 
 ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, const std::string& path, bool append,
                             ExportStats* stats) {
-  if (ProtectedPath(table, settings, path)) return ExportResult::kOpenTable;
+  if (IsProtectedOutput(table, path, settings.isOpenTable)) return ExportResult::kOpenTable;
   if (!append) {
     ExportResult created = CreateTargetTable(table, settings, path);
     if (created != ExportResult::kDone) return created;

@@ -347,13 +347,17 @@ std::string StructureListing(const OpenTable& table, int format, bool sql2000) {
   return out;
 }
 
+bool IsProtectedOutput(const OpenTable& table, const std::string& path,
+                       const std::function<bool(const std::string& canonicalPath)>& isOpenTable) {
+  const std::string target = CanonicalPath(path);
+  return target == CanonicalPath(table.tablePath) ||
+         (!table.memoPath.empty() && target == CanonicalPath(table.memoPath)) || (isOpenTable && isOpenTable(target));
+}
+
 int WriteStructureListing(const OpenTable& table, int format, const std::string& path, bool sql2000,
                           const std::function<bool(const std::string& path)>& isOpenTable) {
   if (format < 0 || format > kExportMiva || path.empty()) return 0;
-  std::string target = CanonicalPath(path);
-  if (target == CanonicalPath(table.tablePath) || (!table.memoPath.empty() && target == CanonicalPath(table.memoPath)) ||
-      (isOpenTable && isOpenTable(target)))
-    return 0;
+  if (IsProtectedOutput(table, path, isOpenTable)) return 0;
   std::string bytes = StructureListing(table, format, sql2000);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (format == kExportTable ? O_TRUNC : O_APPEND);
   FileHandle file(::open(path.c_str(), flags, 0666));

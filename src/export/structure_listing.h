@@ -68,6 +68,11 @@ void WriteMivaRow(std::string& out, const OpenTable& table, int field, bool last
 void WriteStructureTableHeader(std::string& out, const OpenTable& table);
 void WriteStructureTableRecord(std::string& out, const OpenTable& table, int field);
 
+// True when `path` names the table, its memo file, or another open table (`isOpenTable` is
+// asked with the canonical path): an output that must never be written over.
+bool IsProtectedOutput(const OpenTable& table, const std::string& path,
+                       const std::function<bool(const std::string& canonicalPath)>& isOpenTable);
+
 // The whole listing of one format for every field of the table: head (with the table's
 // path), rows, tail. Format 5 gives the structure-extended table's bytes.
 std::string StructureListing(const OpenTable& table, int format, bool sql2000 = false);

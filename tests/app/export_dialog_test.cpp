@@ -173,8 +173,9 @@ TEST_F(ExportDialog, AFailureIsReportedAndNothingIsShownAfterIt) {
   App().options.exportType = kExportTable;
   const std::string before = ReadFileText(t.tablePath);
   test::KeyScreens screens;
-  // OK, the overwrite question, then the message: one Enter each, and no key for a viewer.
-  ExportAs(t.tablePath, {kEnter, kEnter, kEnter});
+  // OK, then the message (no question about replacing the table): one Enter each, and no
+  // key for a viewer.
+  ExportAs(t.tablePath, {kEnter, kEnter});
   HandleKey(kCtrlF9);
   EXPECT_EQ(ScriptLeft(), 0u);
   bool shown = false;
@@ -182,6 +183,8 @@ TEST_F(ExportDialog, AFailureIsReportedAndNothingIsShownAfterIt) {
     for (int y = 0; y < 25; ++y)
       shown = shown || screens[i].Text(y, 0, 80).find("The file is an open table") != std::string::npos;
   EXPECT_TRUE(shown);
+  for (size_t i = 0; i < screens.size(); ++i)
+    for (int y = 0; y < 25; ++y) EXPECT_EQ(screens[i].Text(y, 0, 80).find("overwrite"), std::string::npos);
   EXPECT_EQ(ReadFileText(t.tablePath), before);
   EXPECT_EQ(App().lastSlot, 0);
 }

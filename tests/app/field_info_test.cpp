@@ -99,18 +99,18 @@ TEST_F(FieldInfo, TheTableListingAsksBeforeReplacingAndNeverWritesOverAnOpenTabl
   std::ofstream(other) << "keep";
   test::KeyScreens screens;
   // The prompt starts with ".dbf": the names are typed without it. Over a file: Esc on the
-  // question keeps it; over the open table: OK, then the message.
+  // question keeps it; over the open table: the message at once, no question.
   backend().PushKeys({kF7});
   Type(dir_.File("other"));
   backend().PushKeys({kEnter, kEsc, kF7});
   Type(dir_.File("priced"));
-  backend().PushKeys({kEnter, kEnter, kEnter, kEsc});
+  backend().PushKeys({kEnter, kEnter, kEsc});
   HandleKey(kShiftF2);
   EXPECT_EQ(backend().ScriptLeft(), 0u);
   EXPECT_EQ(ReadFileText(other), "keep");
   EXPECT_EQ(ReadFileText(t.tablePath), before);
   EXPECT_TRUE(Shown(screens, "Do you wish to overwrite the existing file?"));
-  EXPECT_TRUE(Shown(screens, "Cannot open file"));
+  EXPECT_TRUE(Shown(screens, "The file is an open table"));
   // Accepted, the file is replaced by the structure-extended table: one record per field.
   backend().PushKeys({kF7});
   Type(dir_.File("other"));

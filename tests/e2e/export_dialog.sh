@@ -15,8 +15,10 @@ wait_for "Column headers" || exit 1
 check "the code page choices" "UTF-8"
 keys Tab Tab out Enter
 wait_for "out.txt" || exit 1
-keys Escape
-wait_for "[0]t.dbf"
+check "the export in the editor" "Point_ID    |Type"
+keys F10
+sleep 0.3
+check_not "the editor is closed" "out.txt"
 [ -s "$work/out.txt" ] || { echo "FAIL: out.txt not written"; failures=$((failures + 1)); }
 grep -q "^Filename=out.txt" "$work/home/zelt.ini" 2>/dev/null ||
   { echo "FAIL: the settings were not saved"; failures=$((failures + 1)); }
