@@ -103,6 +103,13 @@ int OpenTableSlot(const std::string& path, OpenError* error) {
   return app.lastSlot;
 }
 
+bool IsOpenTablePath(const std::string& canonicalPath) {
+  const AppState& app = App();
+  for (int i = 0; i <= app.lastSlot; ++i)
+    if (app.slots[size_t(i)] && app.slots[size_t(i)]->canonicalPath == canonicalPath) return true;
+  return false;
+}
+
 int CloseTableSlot(int index) {
   AppState& app = App();
   if (app.lastSlot < 0) return -1;

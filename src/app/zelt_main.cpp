@@ -96,11 +96,11 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
-  // A table that cannot be read still gets the text message; one that can is shown on the
-  // screen, which needs a terminal (checked before any table joins the recent files).
+  // A name that is no table still gets its text message; a table is shown on the screen,
+  // which needs a terminal (checked before any table joins the recent files).
   if (!ScreenAvailable()) {
     for (const std::string& name : names)
-      if (CanOpenForReading(name)) return NoTerminal();
+      if (OpenTableFile(name, true)) return NoTerminal();
   }
   // Each table into its own slot, as far as the slots go; the first that opens is current.
   int first = -1;

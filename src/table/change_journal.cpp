@@ -135,7 +135,11 @@ int DeleteMoveFrom(OpenTable& table, ChangeJournal& journal, off_t lo, off_t end
   return journal.Note(uint64_t(end), 0, 0, nullptr, 0) ? 1 : 0;
 }
 
-bool IsLive(const std::vector<uint8_t>& live, uint64_t r) { return (live[size_t(r / 8)] >> (r % 8)) & 1; }
+// A record the pack keeps: from the plan when there is one (an encoded table, judged by its
+// decoded mark), else by the mark as stored, which the move has not touched yet.
+bool IsLive(const std::vector<uint8_t>& live, uint64_t r, const uint8_t* record) {
+  return live.empty() ? record[0] != kDeletedMark : (live[size_t(r / 8)] >> (r % 8)) & 1;
+}
 
 int64_t PackMoveFrom(OpenTable& table, ChangeJournal& journal, const std::vector<uint8_t>& live, uint64_t count,
                      uint64_t r, uint64_t w) {
@@ -147,7 +151,7 @@ int64_t PackMoveFrom(OpenTable& table, ChangeJournal& journal, const std::vector
     if (!ReadRecordsAt(table, int64_t(r), k, in)) return -1;
     out.clear();
     for (size_t i = 0; i < k; ++i) {
-      if (IsLive(live, r + i)) out.insert(out.end(), in.begin() + ptrdiff_t(i * length), in.begin() + ptrdiff_t((i + 1) * length));
+      if (IsLive(live, r + i, in.data() + i * length)) out.insert(out.end(), in.begin() + ptrdiff_t(i * length), in.begin() + ptrdiff_t((i + 1) * length));
     }
     const uint64_t kept = out.size() / length;
     if (w != r || kept != k) {
@@ -306,7 +310,7 @@ int FinishInterruptedChange(OpenTable& table) {
         break;
       }
       case kJournalPack: {
-        if (head.plan.size() < (uint64_t(head.count) + 7) / 8) return -1;
+        if (!head.plan.empty() && head.plan.size() < (uint64_t(head.count) + 7) / 8) return -1;
         int64_t kept = PackMoveFrom(table, resumed, head.plan, head.count, slot ? slot->resumeA : 0,
                                     slot ? slot->resumeB : 0);
         done = kept >= 0;

@@ -71,26 +71,34 @@ int PackRecords(OpenTable& table) {
   const size_t length = table.header.recordLength;
   const uint32_t count = table.header.recordCount;
   if (!BackupBeforeChange(table)) return 0;
-  const size_t perChunk = std::max<size_t>(1, kMoveBufferSize / length);
-  std::vector<uint8_t> in(perChunk * length);
-  std::vector<uint8_t> live((size_t(count) + 7) / 8, 0);
-  uint32_t kept = 0;
-  for (uint32_t r = 0; r < count;) {
-    size_t n = std::min<size_t>(perChunk, count - r);
-    if (ReadAt(table.tableFile, in.data(), n * length, PhysicalRecordOffset(table, r)) != ssize_t(n * length)) return 0;
-    for (size_t k = 0; k < n; ++k, ++r) {
-      std::memcpy(table.recordBuffer.data(), in.data() + k * length, length);
-      if (table.afterReadRecord) table.afterReadRecord(table);
-      if (table.recordBuffer[0] == kDeletedMark) continue;
-      live[r / 8] = uint8_t(live[r / 8] | (1u << (r % 8)));
-      ++kept;
+  // A table without a read hook is judged by the marks as stored, record by record during
+  // the move (and by the next open, should the move be cut short): no pass ahead is needed.
+  std::vector<uint8_t> live;
+  if (table.afterReadRecord) {
+    const size_t perChunk = std::max<size_t>(1, kMoveBufferSize / length);
+    std::vector<uint8_t> in(perChunk * length);
+    live.assign((size_t(count) + 7) / 8, 0);
+    uint32_t kept = 0;
+    for (uint32_t r = 0; r < count;) {
+      size_t n = std::min<size_t>(perChunk, count - r);
+      if (ReadAt(table.tableFile, in.data(), n * length, PhysicalRecordOffset(table, r)) != ssize_t(n * length))
+        return 0;
+      for (size_t k = 0; k < n; ++k, ++r) {
+        std::memcpy(table.recordBuffer.data(), in.data() + k * length, length);
+        table.afterReadRecord(table);
+        if (table.recordBuffer[0] == kDeletedMark) continue;
+        live[r / 8] = uint8_t(live[r / 8] | (1u << (r % 8)));
+        ++kept;
+      }
     }
+    if (kept == count) return 1;
   }
-  if (kept == count) return 1;
   ChangeJournal journal;
-  if (!journal.Begin(table, kJournalPack, 0, live, std::min<size_t>(perChunk, count) * length)) return 0;
-  if (JournaledPackMove(table, journal, live) != int64_t(kept)) return 0;
-  int result = TruncateTable(table, int32_t(kept));
+  const size_t largest = std::min<size_t>(std::max<size_t>(1, kMoveBufferSize / length), count) * length;
+  if (!journal.Begin(table, kJournalPack, 0, live, largest)) return 0;
+  const int64_t kept = JournaledPackMove(table, journal, live);
+  if (kept < 0) return 0;
+  int result = uint32_t(kept) == count ? 1 : TruncateTable(table, int32_t(kept));
   if (result) journal.End();
   return result;
 }

@@ -1,0 +1,136 @@
+// Walks over a generated table of 1,000,000 records (122 MB): a search that finds nothing,
+// Sum of AMOUNT, Fill of every record with AMOUNT*2 and group "delete all", each with `cat`
+// of the same file timed in the same run (counter "x_cat": the operation over cat's time).
+// The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes its size.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "browse/find_text.h"
+#include "expr/fill.h"
+#include "table/exact_sum.h"
+#include "table/group_marks.h"
+#include "table/records.h"
+#include "table/table_file.h"
+#include "tools/table_generator.h"
+
+namespace {
+
+using namespace zelt;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+struct BenchFiles {
+  std::string dir;
+  std::string source;
+  std::string work;
+  uint32_t records = 1000000;
+
+  BenchFiles() {
+    const char* base = std::getenv("ZELT_BENCH_DIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelt-search-bench-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) std::abort();
+    dir = buffer.data();
+    if (const char* n = std::getenv("ZELT_BENCH_RECORDS")) records = uint32_t(std::strtoul(n, nullptr, 10));
+    source = dir + "/source.dbf";
+    work = dir + "/work.dbf";
+    if (!bench::GenerateBenchTable(source, records)) std::abort();
+  }
+  ~BenchFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+BenchFiles& Files() {
+  static BenchFiles files;
+  return files;
+}
+
+double CatSeconds(const std::string& path) {
+  auto start = Clock::now();
+  if (std::system(("cat '" + path + "' > /dev/null").c_str()) != 0) std::abort();
+  return Seconds(start);
+}
+
+// Runs `body` on a table opened from `path`, timing it manually against cat.
+template <typename Body>
+void Timed(benchmark::State& state, const std::string& path, Body body) {
+  double cat = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cat += CatSeconds(path);
+    auto table = OpenTableFile(path);
+    if (!table) std::abort();
+    state.ResumeTiming();
+    auto start = Clock::now();
+    body(*table);
+    total += Seconds(start);
+  }
+  state.counters["x_cat"] = cat > 0 ? total / cat : 0;
+}
+
+void BM_SearchNothing(benchmark::State& state) {
+  Timed(state, Files().source, [](OpenTable& t) {
+    SearchRequest r;
+    r.text = "ZZQ";
+    if (FindText(t, r).found) std::abort();
+  });
+}
+
+void BM_SearchNothingIgnoreCase(benchmark::State& state) {
+  Timed(state, Files().source, [](OpenTable& t) {
+    t.ignoreCase = 1;
+    SearchRequest r;
+    r.text = "zzq";
+    if (FindText(t, r).found) std::abort();
+  });
+}
+
+void BM_SumAmount(benchmark::State& state) {
+  Timed(state, Files().source, [](OpenTable& t) {
+    SumTotals s = SumField(t, 3);
+    benchmark::DoNotOptimize(s);
+  });
+}
+
+void BM_FillAmountTimesTwo(benchmark::State& state) {
+  if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
+  Timed(state, Files().work, [](OpenTable& t) {
+    FillRun run(t, {"AMOUNT*2", 3});
+    const int32_t count = VisibleCount(t);
+    for (int32_t row = 0; row < count; ++row)
+      if (!run.Record(row)) std::abort();
+  });
+}
+
+void BM_GroupDeleteAllOnly(benchmark::State& state) {
+  double cat = 0, total = 0;
+  if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    cat += CatSeconds(Files().work);
+    auto table = OpenTableFile(Files().work);
+    ApplyGroupAction(*table, kGroupRecall);
+    state.ResumeTiming();
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(ApplyGroupAction(*table, kGroupDelete));
+    total += Seconds(start);
+  }
+  state.counters["x_cat"] = cat > 0 ? total / cat : 0;
+}
+
+BENCHMARK(BM_SearchNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchNothingIgnoreCase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SumAmount)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillAmountTimesTwo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GroupDeleteAllOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+// The search walk over rows and column positions, and the replacement inside one field.
+#include "browse/find_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "browse/layout.h"
+#include "export/code_page.h"
+#include "expr/case_fold.h"
+#include "table/field_value.h"
+#include "table/records.h"
+#include "table/table_file.h"
+#include "table/view_reader.h"
+
+namespace zelt {
+
+namespace {
+
+struct WalkStart {
+  int32_t row;
+  int column;  // first column position searched in the start row
+};
+
+WalkStart StartOf(const OpenTable& table, const SearchRequest& request, int columns) {
+  const int step = request.direction == kSearchUp ? -1 : 1;
+  if (!request.again) return {request.direction == kSearchAll ? 0 : request.startRow, 0};
+  if (request.byField) return {request.startRow + step, 0};
+  int next = request.lastHitColumn + 1;
+  if (next >= columns) return {request.startRow + step, 0};
+  (void)table;
+  return {request.startRow, next};
+}
+
+// The cell's display text as the screen shows it, folded when the table ignores case.
+std::string SearchableText(OpenTable& table, int field) {
+  std::string text = FieldText(table, field);
+  if (text.empty()) return text;
+  if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(text.data()), text.size());
+  if (table.ignoreCase) FoldUpper(table, text.data(), text.size());
+  return text;
+}
+
+std::string FoldedNeedle(const OpenTable& table, std::string_view search) {
+  std::string needle(search);
+  if (table.ignoreCase) FoldUpper(table, needle.data(), needle.size());
+  return needle;
+}
+
+bool IsBinaryStored(const FieldDescriptor& d) {
+  switch (d.type) {
+    case 'I': case 'Y': case 'B': case 'G': case 'P': case 'M': case 'W': case 'Q': case 'V':
+      return true;
+    case 'T':
+      return d.width == 8;
+    default:
+      return false;
+  }
+}
+
+// A whole number text for an N or F field: optional sign, digits, one point, digits; nothing else.
+bool ParsesAsOneNumber(const std::string& text, double& value) {
+  size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) {
+    value = 0;
+    return true;  // all blank: the field is left blank
+  }
+  const char* begin = text.c_str() + a;
+  size_t i = 0;
+  if (begin[i] == '+' || begin[i] == '-') ++i;
+  bool digits = false, point = false;
+  for (; begin[i]; ++i) {
+    if (begin[i] >= '0' && begin[i] <= '9') digits = true;
+    else if (begin[i] == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digits) return false;
+  errno = 0;
+  value = std::strtod(begin, nullptr);
+  return errno == 0 && std::isfinite(value);
+}
+
+}  // namespace
+
+int32_t SearchRowCount(const OpenTable& table, const SearchRequest& request) {
+  const int32_t count = VisibleCount(table);
+  WalkStart start = StartOf(table, request, ColumnCount(table));
+  if (request.direction == kSearchUp) return std::max<int32_t>(0, start.row + 1);
+  return std::max<int32_t>(0, count - std::max<int32_t>(start.row, 0));
+}
+
+SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchTick& tick) {
+  SearchHit hit;
+  if (request.text.empty()) return hit;
+  const int columns = ColumnCount(table);
+  const int32_t count = VisibleCount(table);
+  const bool up = request.direction == kSearchUp;
+  const int step = up ? -1 : 1;
+  const std::string needle = FoldedNeedle(table, request.text);
+  WalkStart start = StartOf(table, request, columns);
+  int firstColumn = request.byField ? request.searchColumn : 0;
+  int lastColumn = request.byField ? request.searchColumn : columns - 1;
+  if (firstColumn < 0 || lastColumn >= columns) return hit;
+  // Fields of the columns, looked up once.
+  std::vector<int> fieldOf(size_t(columns), -1);
+  for (int c = firstColumn; c <= lastColumn; ++c) fieldOf[size_t(c)] = FieldAtPosition(table, c);
+  ViewRecordReader reader(table, up);
+  int column = std::max(start.column, firstColumn);
+  for (int32_t row = start.row; row >= 0 && row < count; row += step, column = firstColumn) {
+    if (tick && tick()) return hit;
+    if (!reader.Load(row)) continue;
+    for (int c = column; c <= lastColumn; ++c) {
+      int field = fieldOf[size_t(c)];
+      if (field < 0) continue;
+      const char* shown = FieldText(table, field);
+      if (!shown[0]) continue;
+      bool match;
+      if (!table.ansiText && !table.ignoreCase) {
+        match = std::strstr(shown, needle.c_str()) != nullptr;
+      } else {
+        match = SearchableText(table, field).find(needle) != std::string::npos;
+      }
+      if (match) {
+        hit.found = true;
+        hit.row = row;
+        hit.column = c;
+        return hit;
+      }
+    }
+  }
+  return hit;
+}
+
+ReplaceOutcome ReplaceInField(OpenTable& table, int32_t row, int field, std::string_view search,
+                              std::string_view replacement) {
+  if (field < 0 || field >= table.fieldCount) return ReplaceOutcome::kNotWritable;
+  const FieldDescriptor& d = table.fields[size_t(field)];
+  if (IsBinaryStored(d)) return ReplaceOutcome::kNotWritable;
+  if (!ReadField(table, row, field)) return ReplaceOutcome::kReadFailed;
+  std::string text = FieldText(table, field);
+  if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(text.data()), text.size());
+  std::string folded = text;
+  if (table.ignoreCase) FoldUpper(table, folded.data(), folded.size());
+  const size_t at = folded.find(FoldedNeedle(table, search));
+  if (search.empty() || at == std::string::npos) return ReplaceOutcome::kNotFound;
+  std::string result = text.substr(0, at);
+  result.append(replacement).append(text, at + search.size());
+  while (!result.empty() && result.back() == ' ') result.pop_back();
+  if (table.ansiText) TranslateToTable(table, reinterpret_cast<uint8_t*>(result.data()), result.size());
+
+  const size_t offset = d.Offset();
+  const std::vector<uint8_t> old(table.recordBuffer.begin() + ptrdiff_t(offset),
+                                 table.recordBuffer.begin() + ptrdiff_t(offset + d.width));
+  double value = 0;
+  if (d.type == 'N' || d.type == 'F') {
+    if (!ParsesAsOneNumber(result, value)) return ReplaceOutcome::kNotANumber;
+  } else if (d.type == 'C' && result.size() > d.width) {
+    return ReplaceOutcome::kTooLong;
+  }
+  BlankField(table, field);
+  StoreFieldValue(table, field, result.c_str(), value);
+  // The store leaves the field blank when the text does not fit it (a number too wide, a date
+  // that is not in the calendar, a letter that is no truth value).
+  const bool blankResult = result.find_first_not_of(' ') == std::string::npos;
+  const uint8_t* now = table.recordBuffer.data() + offset;
+  if (d.type != 'C' && !blankResult && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; })) {
+    std::copy(old.begin(), old.end(), table.recordBuffer.begin() + ptrdiff_t(offset));
+    return ReplaceOutcome::kNotANumber;
+  }
+  if (!WriteField(table, row, field)) {
+    std::copy(old.begin(), old.end(), table.recordBuffer.begin() + ptrdiff_t(offset));
+    return ReplaceOutcome::kWriteFailed;
+  }
+  return ReplaceOutcome::kReplaced;
+}
+
+const char* ReplaceOutcomeText(ReplaceOutcome outcome) {
+  switch (outcome) {
+    case ReplaceOutcome::kReplaced: return "";
+    case ReplaceOutcome::kNotFound: return "The field no longer holds the text.";
+    case ReplaceOutcome::kTooLong: return "The new text does not fit the field.";
+    case ReplaceOutcome::kNotANumber: return "The new text cannot be stored in this field.";
+    case ReplaceOutcome::kNotWritable: return "This field cannot be changed by a replace.";
+    case ReplaceOutcome::kReadFailed: return "The record cannot be read.";
+    case ReplaceOutcome::kWriteFailed: return "The record cannot be written.";
+  }
+  return "";
+}
+
+}  // namespace zelt

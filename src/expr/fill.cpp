@@ -1,0 +1,100 @@
+// The fill step over records: substitution planned once per expression text, values stored
+// only when the field can hold them.
+#include "expr/fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "export/code_page.h"
+#include "expr/arithmetic.h"
+#include "expr/substitute.h"
+#include "table/field_value.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+
+bool IsFillTarget(const OpenTable& table, int field) {
+  if (field < 0 || field >= table.fieldCount) return false;
+  const FieldDescriptor& d = table.fields[size_t(field)];
+  if (d.type == 'G' || d.type == 'P') return false;
+  if (d.type == 'B' && d.width != 8) return false;
+  return true;
+}
+
+FillRun::FillRun(OpenTable& table, const FillSettings& settings)
+    : table_(table), settings_(settings), working_(settings.expression),
+      numericTarget_(IsNumericField(table, settings.target)) {
+  Plan();
+}
+
+void FillRun::Plan() {
+  plan_ = SubstitutionPlan();
+  PlanSubstitution(table_, working_, plan_);
+}
+
+bool FillRun::Record(int32_t row) {
+  if (settings_.progression && stopped) return true;
+  if (!IsFillTarget(table_, settings_.target)) {
+    ++refused;
+    return true;
+  }
+  if (!ReadRecord(table_, row)) {
+    readFailed = true;
+    failedRow = row;
+    return false;
+  }
+  const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
+  const size_t offset = d.Offset();
+  std::vector<uint8_t> old(table_.recordBuffer.begin() + ptrdiff_t(offset),
+                           table_.recordBuffer.begin() + ptrdiff_t(offset + d.width));
+  auto restore = [&] { std::copy(old.begin(), old.end(), table_.recordBuffer.begin() + ptrdiff_t(offset)); };
+  int operatorPosition = -1;
+  const bool substituted =
+      ApplySubstitution(table_, plan_, substituted_, operatorPosition);
+  BlankField(table_, settings_.target);
+  if (numericTarget_) {
+    ArithmeticResult result;
+    if (substituted) result = EvaluateArithmetic(std::string_view(substituted_));
+    if (!result.ok || !std::isfinite(result.value)) {
+      ++blanked;  // the field stays blank
+    } else {
+      StoreFieldValue(table_, settings_.target, "", result.value);
+      const uint8_t* now = table_.recordBuffer.data() + offset;
+      if ((d.type == 'N' || d.type == 'F') && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; })) {
+        restore();  // a number wider than the field
+        ++refused;
+        return true;
+      }
+      if (settings_.progression) {
+        double next = settings_.geometrical ? result.value * settings_.step : result.value + settings_.step;
+        if (settings_.maximum != 0 && next > settings_.maximum) stopped = true;
+        char text[400];
+        std::snprintf(text, sizeof text, "%f", next);
+        working_ = text;
+        Plan();
+      }
+    }
+  } else {
+    std::string text = substituted ? substituted_ : std::string();
+    if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!substituted || (d.type == 'C' && text.size() > d.width)) {
+      restore();
+      ++refused;
+      return true;
+    }
+    StoreFieldValue(table_, settings_.target, text.c_str(), 0);
+  }
+  if (!WriteField(table_, row, settings_.target)) {
+    restore();
+    failedRow = row;
+    return false;
+  }
+  ++stored;
+  return true;
+}
+
+}  // namespace zelt

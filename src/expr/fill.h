@@ -1,0 +1,50 @@
+// The fill step: an expression evaluated for one record after another and stored in a target
+// field, optionally as an arithmetical or geometrical progression with an upper limit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "expr/substitute.h"
+#include "table/open_table.h"
+
+namespace zelt {
+
+struct FillSettings {
+  std::string expression;
+  int target = 0;            // field number
+  bool progression = false;
+  bool geometrical = false;  // multiply by the step, else add it
+  double step = 0;
+  double maximum = 0;        // 0: no limit
+};
+
+// Whether a field can receive fill and calculator values: not G, P, a B that holds a memo
+// block number, nor a computed column.
+bool IsFillTarget(const OpenTable& table, int field);
+
+class FillRun {
+ public:
+  FillRun(OpenTable& table, const FillSettings& settings);
+  // Fills one view row; false when the walk must stop (the record could not be read or
+  // written: failedRow says where).
+  bool Record(int32_t row);
+
+  int32_t stored = 0;
+  int32_t blanked = 0;     // numeric targets left blank because the expression gave no value
+  int32_t refused = 0;     // values the field cannot hold: the old bytes were kept
+  int32_t failedRow = -1;  // row whose read or write failed
+  bool readFailed = false;
+  bool stopped = false;    // the next progression value would exceed the maximum
+
+ private:
+  void Plan();
+  OpenTable& table_;
+  FillSettings settings_;
+  std::string working_;
+  bool numericTarget_;
+  std::string substituted_;
+  SubstitutionPlan plan_;
+};
+
+}  // namespace zelt

@@ -1,0 +1,102 @@
+// The fill step: progressions with a limit, failing records, refusals that keep the bytes,
+// text targets, excluded targets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "expr/fill.h"
+#include "support/browse_tables.h"
+#include "support/temp_dir.h"
+#include "table/field_value.h"
+#include "table/records.h"
+#include "table/table_file.h"
+
+namespace zelt {
+namespace {
+
+class FillTest : public ::testing::Test {
+ protected:
+  void SetUp() override { App() = AppState(); }
+  // QTY N(3), PRICE N(6,2), NAME C(4), SUR C(4), OUT N(6,1), TXT C(6)
+  std::unique_ptr<OpenTable> Table(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<test::TestRecord> records;
+    for (auto& r : rows) records.push_back({r});
+    path_ = test::WriteTestTable(dir_.File("f.dbf"),
+                                 {{"QTY", 'N', 3}, {"PRICE", 'N', 6, 2}, {"NAME", 'C', 4}, {"SUR", 'C', 4},
+                                  {"OUT", 'N', 6, 1}, {"TXT", 'C', 6}},
+                                 records);
+    auto t = OpenTableFile(path_);
+    EXPECT_TRUE(t);
+    return t;
+  }
+  std::vector<std::string> Column(OpenTable& t, int field) {
+    std::vector<std::string> values;
+    for (int32_t row = 0; row < VisibleCount(t); ++row) {
+      EXPECT_TRUE(ReadRecord(t, row));
+      values.push_back(FieldRawText(t, field));
+    }
+    return values;
+  }
+  test::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(FillTest, ProgressionsStopBeforeTheMaximum) {
+  struct Case {
+    bool geometrical;
+    double step, maximum;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {false, 5, 22, {"10.0", "15.0", "20.0", "old"}},  // the fourth record is left alone
+      {true, 2, 0, {"10.0", "20.0", "40.0", "80.0"}},
+      {false, -2.5, 0, {"10.0", "7.5", "5.0", "2.5"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> rows(4, {"", "", "", "", "", "old"});
+    auto t = Table(rows);
+    t->trimMode = 1;
+    FillSettings s{"10", 4, true, c.geometrical, c.step, c.maximum};
+    FillRun run(*t, s);
+    for (int32_t row = 0; row < 4; ++row) ASSERT_TRUE(run.Record(row));
+    std::vector<std::string> out = Column(*t, 4);
+    for (auto& v : out) v.erase(0, v.find_first_not_of(' '));
+    std::vector<std::string> expected = c.out;
+    if (expected[3] == "old") expected[3] = "";
+    EXPECT_EQ(out, expected);
+  }
+}
+
+TEST_F(FillTest, ProductPerRecordFailuresBlankAndTooWideKeepsBytes) {
+  auto t = Table({{"  2", "  1.50", "", "", "   9.0"}, {"  3", "", "", "", "   9.0"}, {"999", "999.99", "", "", "   9.0"}});
+  FillRun run(*t, {"QTY*PRICE", 4});
+  for (int32_t row = 0; row < 3; ++row) ASSERT_TRUE(run.Record(row));
+  EXPECT_EQ(Column(*t, 4), (std::vector<std::string>{"   3.0", "   0.0", "   9.0"}));
+  EXPECT_EQ(run.refused, 1);  // 998990.01 does not fit N(6,1): the old value stays
+
+  FillRun failing(*t, {"QTY/0", 4});
+  ASSERT_TRUE(failing.Record(0));
+  EXPECT_EQ(failing.blanked, 1);
+  EXPECT_EQ(Column(*t, 4)[0], "      ");
+}
+
+TEST_F(FillTest, TextTargets) {
+  auto t = Table({{"", "", "AB", "CD", "", "old"}, {"", "", "ABCD", "EFG", "", "old"}});
+  FillRun run(*t, {"NAME+SUR", 5});
+  ASSERT_TRUE(run.Record(0));
+  ASSERT_TRUE(run.Record(1));
+  EXPECT_EQ(Column(*t, 5), (std::vector<std::string>{"AB  CD", "old   "}));  // too long: refused, not cut
+  EXPECT_EQ(run.refused, 1);
+}
+
+TEST_F(FillTest, ExcludedTargets) {
+  auto t = Table({{"1"}});
+  EXPECT_TRUE(IsFillTarget(*t, 0));
+  EXPECT_FALSE(IsFillTarget(*t, 6));
+  EXPECT_FALSE(IsFillTarget(*t, -1));
+}
+
+}  // namespace
+}  // namespace zelt
