@@ -80,6 +80,9 @@ TEST(TextViewer, TextsGoThroughTheWindowAndComeBack) {
        {kCtrlY, kKeyDown, kCtrlU, kF2}, 10, "two\r\none\r\nthree\r\n"},
       {"Ctrl+Y on the last line empties it", "one\ntwo", {kCtrlEnd, kCtrlY, kF2}, 10, "one\r\n\r\n"},
       {"Esc after a change asks; Save saves", "a\n", {Char('b'), kKeyEsc, kKeyEnter}, 0, "ba\r\n"},
+      {"Esc on the question goes on editing with the change kept", "a\n",
+       {Char('b'), kKeyEsc, kKeyEsc, Char('c'), kF2}, 10, "bca\r\n"},
+      {"Don't save leaves without saving", "a\n", {Char('b'), kKeyEsc, kKeyRight, kKeyEnter}, 1, ""},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
