@@ -76,12 +76,19 @@ TEST(MemoEditor, EmptiedMemoBlanksTheField) {
 }
 
 TEST(MemoEditor, MemoReadCutShortOpensReadOnlyAndLeavesTheFilesAlone) {
-  // The text stops at the NUL byte; the rest of the memo must not be lost by a save.
-  for (int variant : {kDBase4, kFoxPro}) {
-    SCOPED_TRACE(variant);
+  // The text stops at a NUL byte or at 65,535 bytes; the rest of the memo must not be lost
+  // by a save.
+  const std::string withNul("seen\0hidden\n", 12);
+  const std::string tooLong = "seen " + std::string(70000, 'l');
+  const struct {
+    int variant;
+    const std::string& memo;
+  } cases[] = {{kDBase3, withNul}, {kDBase4, withNul}, {kFoxPro, withNul}, {kDBase3, tooLong}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
     VirtualConsole console;
     KeyScreens screens;
-    MemoTable m(variant, std::string("seen\0hidden\n", 12));
+    MemoTable m(c.variant, c.memo);
     const std::vector<uint8_t> before = m.Files();
     console.backend().PushKeys({Char('x'), kKeyEnter, kKeyDel, kF2});
     EXPECT_EQ(EditMemo(*m.table, "Memo editor", false), MemoEditResult::kNothing);
