@@ -16,6 +16,8 @@ struct AppState : ViewState {
   int modifySwitch = 0;
   int autoCorrectMode = 0;  // 0 ask, 1 correct without asking, 2 batch
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
+
+  int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
 };
 
 AppState& App();

@@ -72,7 +72,8 @@ constexpr KeySpec kKeys[] = {
     Int("Options", "Aliases", &O::aliases, 1, kOptions),
     Int("Options", "Dontkeeppos", &O::dontKeepPos, 0, kOptions),
     Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
-    Int("Options", "ScreenCodePage", &O::screenCodePage, 866, 0),
+    Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
+    Int("Options", "TableCodePage", &O::tableCodePage, 0, 0),
     Int("Options", "EscapeDelay", &O::escapeDelay, 100, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
@@ -189,7 +190,8 @@ bool ReadConfigurationFrom(const std::string& path, ConfigOptions& options, Colo
 
 bool ReadConfiguration() {
   AppState& app = App();
-  const bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().frames);
+  const bool read = ReadConfigurationFrom(ConfigurationPath(), app.options, Console().colors, Console().designFrames);
+  Console().frames = FramesInScreenPage(Console().designFrames);
   ShareToolkitOptions(app.options);
   return read;
 }

@@ -66,6 +66,11 @@ int AskHeaderCorrection(OpenTable& table, int atStartUp) {
 }
 
 void TellIfOnlyReadable(const OpenTable& table) {
+  if (table.utf8Text) {
+    MessageBox("The text of this table is UTF-8.\nIt is shown read-only: changes could not be stored.", "Attention",
+               "OK", 0, 52);
+    return;
+  }
   if (!table.readOnlyFile || ReadOnlyRun()) return;
   MessageBox("There is no permission to write to this table.\nIt is open read-only: changes cannot be saved.",
              "Attention", "OK", 0, 52);

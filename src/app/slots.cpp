@@ -12,8 +12,10 @@
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
+#include "console/code_page.h"
 #include "export/code_page.h"
 #include "export/data_dictionary.h"
+#include "export/table_code_page.h"
 #include "expr/expression_hooks.h"
 #include "table/backup.h"
 #include "table/file_io.h"
@@ -37,12 +39,7 @@ void InstallTranslation(OpenTable& table, const ConfigOptions& options) {
 }
 
 void DecideTableCodePage(OpenTable& table, const ConfigOptions& options) {
-  uint8_t mark = table.header.codePageMark;
-  if (mark == 0x03 || mark == 0xC9 || options.oemAnsi == 2) {
-    table.ansiText = 1;
-  } else if (options.oemAnsi != 1 && table.header.recordCount > 0 && ReadRecord(table, 0)) {
-    table.ansiText = GuessCodePage(table.recordBuffer.data(), table.header.recordLength) == 1;
-  }
+  DecideCodePages(table, options.oemAnsi, options.tableCodePage);
   App().keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
 }
 
@@ -60,9 +57,18 @@ void PrepareOpenedTable(OpenTable& table) {
   table.ignoreCase = options.filterIgnoreCase;
   InstallTranslation(table, options);
   DecideTableCodePage(table, options);
+  // Stored text would have to be UTF-8 of its own length: until then nothing is written.
+  if (table.utf8Text) ReopenReadOnly(table);
 }
 
 void GuessHeaderAnsi(const OpenTable& table) {
+  // Titles are in the page of the text, except in the Cyrillic pair, where tables made in one
+  // page and filled in the other are common: there the vowels of the titles decide.
+  if (PairOf(table).oemPage != 866 || table.utf8Text) {
+    App().headerAnsi = table.ansiText;
+    App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
+    return;
+  }
   int ansi = 0, oem = 0;
   for (int i = 0; i < table.fieldCount; ++i) {
     std::string title = FieldName(table, i);
@@ -72,6 +78,10 @@ void GuessHeaderAnsi(const OpenTable& table) {
   }
   App().headerAnsi = ansi > oem;
   App().keyBarLabels.text[kLabelTitles] = CodePageLabel(App().headerAnsi);
+}
+
+void FollowTableCodePage(const OpenTable& table) {
+  if (App().options.screenCodePage == 0) SelectScreenCodePage(PairOf(table).oemPage);
 }
 
 int OpenTableSlot(const std::string& path, OpenError* error) {
@@ -146,6 +156,7 @@ void BecomeCurrent(int index) {
   AppState& app = App();
   app.currentSlot = index;
   OpenTable& table = *app.slots[size_t(index)];
+  FollowTableCodePage(table);
   app.keyBarLabels.text[kLabelTableText] = CodePageLabel(table.ansiText);
   app.keyBarLabels.text[kLabelLock] = LockKeyLabel(table);  // the lock belongs to each table
   GuessHeaderAnsi(table);

@@ -37,6 +37,8 @@ void CloseCurrentTable();
 void NextTable();
 void PreviousTable();
 
+// With no ScreenCodePage configured, the screen shows the table's DOS page.
+void FollowTableCodePage(const OpenTable& table);
 // Sets headerAnsi (and its key-bar label) from the code page the field titles look like.
 void GuessHeaderAnsi(const OpenTable& table);
 

@@ -4,6 +4,8 @@
 // goes back before the table is closed.
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "app/app_state.h"
 #include "app/header_question.h"
 #include "app/main_loop.h"
@@ -12,8 +14,23 @@
 #include "browse/key_bar.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "ui/message_box.h"
 
 namespace zelt {
+
+namespace {
+
+void TellUnknownScreenCodePage() {
+  AppState& app = App();
+  if (app.unknownScreenCodePage == 0) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "ScreenCodePage=%d is not a code page known here.\nThe screen shows each table's own page.",
+                app.unknownScreenCodePage);
+  app.unknownScreenCodePage = 0;
+  MessageBox(text, "Error", "OK", 1, 100);
+}
+
+}  // namespace
 
 void TakeOverScreen() {
   if (Console().userScreen.empty()) MeasureScreen();
@@ -29,6 +46,8 @@ int RunBrowseSession() {
     RestoreStartScreen();
     return 0;
   }
+  FollowTableCodePage(*table);
+  TellUnknownScreenCodePage();
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);

@@ -62,7 +62,11 @@ int ZeltMain(int argc, char** argv) {
   ReadConfiguration();
   InstallDialogServices();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
-  SelectScreenCodePage(app.options.screenCodePage);
+  if (app.options.screenCodePage != 0 && !SelectScreenCodePage(app.options.screenCodePage)) {
+    // Told once the screen is ours; meanwhile the screen follows the tables.
+    app.unknownScreenCodePage = app.options.screenCodePage;
+    app.options.screenCodePage = 0;
+  }
   SetEscapeDelay(app.options.escapeDelay);
   std::vector<std::string> names;
   if (argc < 2) {

@@ -27,9 +27,8 @@ uint8_t CellAttribute(const OpenTable& table, int32_t row, int position) {
 }
 
 void DrawRecordMark(const OpenTable& table, int x, int y, int32_t row) {
-  constexpr uint8_t kCheckMark = 0xFB;  // "√"
   if (IsRowSelected(row)) {
-    PutCell(x, y, kCheckMark, Console().colors.Selected);
+    PutCell(x, y, Console().frames.CheckMark, Console().colors.Selected);
   } else {
     PutCell(x, y, table.recordBuffer[0], CellAttribute(table, -1, -1));
   }

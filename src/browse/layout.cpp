@@ -35,7 +35,7 @@ int GridWidth(const OpenTable& table, int position) {
 
 std::string ScreenTitle(const OpenTable& table, int position) {
   std::string title = FieldName(table, FieldAtPosition(table, position));
-  return View().headerAnsi ? AnsiToOem(std::move(title)) : title;
+  return View().headerAnsi ? TextToOem(table, std::move(title)) : title;
 }
 
 bool IsColumnReadOnly(const OpenTable& table, int position) {

@@ -42,7 +42,7 @@ bool StoreMemo(OpenTable& table, int field, std::string text) {
     BlankField(table, field);
     stored = true;
   } else {
-    if (table.ansiText) text = OemToAnsi(std::move(text));
+    if (table.ansiText) text = TextToAnsi(table, std::move(text));
     stored = WriteMemo(table, field, text) != 0;
   }
   if (stored) stored = WriteField(table, table.currentRow, field) != 0;
@@ -58,7 +58,7 @@ MemoEditResult EditMemo(OpenTable& table, std::string_view title, bool readOnly)
   if (!ReadField(table, table.currentRow, field)) return MemoEditResult::kNothing;
   bool cutShort = false;
   std::string text = ReadMemo(table, field, &cutShort).value_or(std::string());
-  if (table.ansiText) text = AnsiToOem(std::move(text));
+  if (table.ansiText) text = TextToOem(table, std::move(text));
 
   const TextArea area{9, 3, Console().columns - 10, Console().rows - 4};
   std::unique_ptr<TextViewer> viewer = OpenTextViewer(std::move(text), area, title);

@@ -1,7 +1,9 @@
-// Screen code page tables built with iconv, with the CP437 pictures for the control bytes.
+// Screen code page tables (see page_unicode.h), with the CP437 pictures for the control bytes.
 #include "console/code_page.h"
 
+#include "console/frame_chars.h"
 #include "console/page_unicode.h"
+#include "console/screen.h"
 
 namespace zelt {
 
@@ -91,9 +93,12 @@ uint8_t ScreenCodePage::FromUnicode(char32_t c) const {
 const ScreenCodePage& ScreenGlyphs() { return Current(); }
 
 bool SelectScreenCodePage(int codePage) {
+  if (codePage > 0 && codePage == Current().number()) return true;
   ScreenCodePage page;
   if (codePage <= 0 || !page.Build(codePage)) return false;
   Current() = std::move(page);
+  // The drawing characters keep their pictures on the new page.
+  Console().frames = FramesInScreenPage(Console().designFrames);
   return true;
 }
 

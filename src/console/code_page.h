@@ -36,8 +36,8 @@ class ScreenCodePage {
 
 // The page the screen shows: CP866 until SelectScreenCodePage chose another.
 const ScreenCodePage& ScreenGlyphs();
-// Selects another DOS code page by number (437, 850, 852, 866 ...); false, keeping the
-// current page, when iconv does not know it.
+// Selects another DOS code page by number (437, 850, 852, 866 ...) and redraws the frame
+// characters in it (FramesInScreenPage); false, keeping the current page, when it is unknown.
 bool SelectScreenCodePage(int codePage);
 
 // Appends the UTF-8 form of c to out (at most 4 bytes); returns the length.

@@ -22,7 +22,13 @@ struct FrameChars {
   uint8_t VerScrollBar = 0xB0;
   uint8_t HorScrollBar = 0xB0;
   uint8_t ScrollBarChar = 0xB2;
+  uint8_t CheckMark = 0xFB;  // "√" of marked records; not configurable
 };
+
+// The frame characters as the configuration gives them are code-page 437 bytes; on a screen
+// page where a byte is something else (a letter of 850 or 852, any of 864) the same pictures
+// are drawn with the bytes that show them there, or with the nearest the page has.
+FrameChars FramesInScreenPage(const FrameChars& cp437);
 
 // Key names of the "Frames" section in file order.
 inline constexpr std::string_view kFrameKeys[] = {

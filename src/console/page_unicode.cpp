@@ -74,6 +74,35 @@ std::unique_ptr<UpperHalf> Build(int page) {
 
 }  // namespace
 
+bool IsLetter(char32_t c) {
+  if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
+  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;  // Latin-1 letters, Latin Extended
+  if (c >= 0x386 && c <= 0x3CE) return c != 0x387;               // Greek
+  return c >= 0x400 && c <= 0x45F;                               // Cyrillic
+}
+
+char32_t UpperOf(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 32;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
+  if (c == 0xFF) return 0x178;
+  // Latin Extended-A pairs capital and small; the parity flips at 0x139-0x148 and 0x179-0x17E.
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x131) return U'I';
+    if (c == 0x130 || c == 0x138 || c == 0x149 || c == 0x178 || c == 0x17F) return c;
+    bool oddIsSmall = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    bool small = oddIsSmall ? (c % 2 == 0) : (c % 2 == 1);
+    return small ? c - 1 : c;
+  }
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 32;  // final sigma too
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 63;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  return c;
+}
+
 const UpperHalf* PageUpperHalf(int page) {
   static std::map<int, std::unique_ptr<UpperHalf>> built;
   auto it = built.find(page);

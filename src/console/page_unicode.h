@@ -19,4 +19,9 @@ inline constexpr int kCodePageUtf8 = 65001;
 // is unknown or not single-byte. Each page is built once and kept for the whole run.
 const UpperHalf* PageUpperHalf(int page);
 
+// Letters of the Latin, Greek and Cyrillic alphabets (the ones single-byte pages hold).
+bool IsLetter(char32_t c);
+// The capital of a small letter of those alphabets; anything else as it is.
+char32_t UpperOf(char32_t c);
+
 }  // namespace zelt

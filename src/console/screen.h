@@ -28,7 +28,8 @@ struct ConsoleState {
   int mousePresent = 0;
   // Colours and frame sets: built-in values, replaced by the configuration's.
   ColorScheme colors;
-  FrameChars frames;
+  FrameChars frames;        // as drawn: bytes of the screen's code page
+  FrameChars designFrames;  // as configured: code-page 437 bytes
 
   std::vector<uint16_t> cells;
   std::vector<uint8_t> touchedRows;  // rows written since the last flush

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
+#include "console/code_page.h"
 #include "console/page_unicode.h"
 #include "table/file_io.h"
 
@@ -137,6 +139,12 @@ const CodePagePair* CodePagePairOf(int oemPage, int ansiPage) {
   return it->second.get();
 }
 
+const CodePagePair* CodePagePairFor(int page) {
+  if (IsWindowsPage(page)) return CodePagePairOf(DosPartnerOf(page), page);
+  int windows = WindowsPartnerOf(page);
+  return windows ? CodePagePairOf(page, windows) : nullptr;
+}
+
 int WindowsPartnerOf(int dosPage) {
   for (const Partner& p : kDosPartners) {
     if (p.dos == dosPage) return p.windows;
@@ -229,8 +237,29 @@ void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length) {
   }
 }
 
+std::string TextToOem(const OpenTable& table, std::string text) {
+  auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+  if (table.utf8Text && table.readTranslate) {
+    table.readTranslate(bytes, text.size());
+    // The hook pads with spaces for the bytes a shorter text freed (trailing spaces go too).
+    text.erase(text.find_last_not_of(' ') + 1);
+  } else {
+    Translate(PairOf(table).toOem, bytes, bytes, text.size());
+  }
+  return text;
+}
+
+std::string TextToAnsi(const OpenTable& table, std::string text) {
+  auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+  Translate(PairOf(table).toAnsi, bytes, bytes, text.size());
+  return text;
+}
+
 const CodePagePair& PairOf(const OpenTable& table) {
-  return table.codePages ? *table.codePages : BuiltInPair();
+  if (table.codePages) return *table.codePages;
+  // Not decided (a table the engine opened on its own): the pair its header mark names.
+  const CodePagePair* marked = CodePagePairFor(CodePageOfMark(table.header.codePageMark));
+  return marked ? *marked : BuiltInPair();
 }
 
 int GuessCodePage(const uint8_t* bytes, size_t length) {
@@ -280,36 +309,51 @@ std::vector<std::string> ListCodeTablesIn(const std::string& directory) {
 
 namespace {
 
-// Single-byte code pages by the code-page mark of a table header (dBase language driver).
-struct MarkedPage {
-  uint8_t mark;
-  const char* name;  // the iconv name, also written in an XML declaration
-};
-constexpr MarkedPage kMarkedPages[] = {
-    {0x01, "CP437"},        {0x02, "CP850"},        {0x03, "windows-1252"}, {0x08, "CP865"},
-    {0x09, "CP437"},        {0x0A, "CP850"},        {0x0B, "CP437"},        {0x0D, "CP437"},
-    {0x0E, "CP850"},        {0x0F, "CP437"},        {0x10, "CP850"},        {0x11, "CP437"},
-    {0x12, "CP850"},        {0x14, "CP850"},        {0x15, "CP437"},        {0x16, "CP850"},
-    {0x17, "CP865"},        {0x18, "CP437"},        {0x19, "CP437"},        {0x1A, "CP850"},
-    {0x1B, "CP437"},        {0x1C, "CP863"},        {0x1D, "CP850"},        {0x1F, "CP852"},
-    {0x22, "CP852"},        {0x23, "CP852"},        {0x24, "CP860"},        {0x25, "CP850"},
-    {0x26, "CP866"},        {0x37, "CP850"},        {0x40, "CP852"},        {0x57, "windows-1252"},
-    {0x58, "windows-1252"}, {0x59, "windows-1252"}, {0x64, "CP852"},        {0x65, "CP866"},
-    {0x66, "CP865"},        {0x67, "CP861"},        {0x6A, "CP737"},        {0x6B, "CP857"},
-    {0x7D, "windows-1255"}, {0x7E, "windows-1256"}, {0xC8, "windows-1250"}, {0xC9, "windows-1251"},
-    {0xCA, "windows-1254"}, {0xCB, "windows-1253"},
-};
+// The name iconv and XML declarations know a page by: "CP850", "windows-1252".
+const char* PageName(int page) {
+  static std::map<int, std::string> names;
+  auto it = names.find(page);
+  if (it == names.end()) {
+    char name[24];
+    std::snprintf(name, sizeof name, IsWindowsPage(page) ? "windows-%d" : "CP%d", page);
+    it = names.emplace(page, name).first;
+  }
+  return it->second.c_str();
+}
 
 }  // namespace
 
 const char* TableCodePageName(const OpenTable& table) {
-  const uint8_t mark = table.header.codePageMark;
-  // A Cyrillic mark may be wrong: what the table's text was taken for decides between the two.
-  const bool cyrillic = mark == 0x26 || mark == 0x65 || mark == 0xC9;
-  if (!cyrillic)
-    for (const MarkedPage& p : kMarkedPages)
-      if (p.mark == mark) return p.name;
-  return table.ansiText ? "windows-1251" : "CP866";
+  if (table.utf8Text) return "UTF-8";
+  const CodePagePair& pair = PairOf(table);
+  return PageName(table.ansiText ? pair.ansiPage : pair.oemPage);
+}
+
+const char* CodePageName(int page) { return page == kCodePageUtf8 ? "UTF-8" : PageName(page); }
+
+uint8_t MarkOfCodePage(int page) {
+  static constexpr Mark kPreferred[] = {{0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x64, 852},  {0x65, 866},
+                                        {0x66, 865},  {0x67, 861},  {0x68, 895},  {0x69, 620},  {0x6A, 737},
+                                        {0x6B, 857},  {0x6C, 863},  {0x24, 860},  {0x7D, 1255}, {0x7E, 1256},
+                                        {0x85, 862},  {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253},
+                                        {0xCC, 1257}};
+  for (const Mark& m : kPreferred) {
+    if (m.page == page) return m.mark;
+  }
+  return 0;
+}
+
+std::string TextInUtf8(int page, std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const UpperHalf* upper = PageUpperHalf(page);
+  for (char ch : text) {
+    uint8_t b = uint8_t(ch);
+    char32_t c = b < 0x80 ? b : upper && (*upper)[b - 0x80u] ? (*upper)[b - 0x80u] : 0xFFFD;
+    char bytes[4];
+    out.append(bytes, size_t(EncodeUtf8(c, bytes)));
+  }
+  return out;
 }
 
 }  // namespace zelt

@@ -28,6 +28,8 @@ struct CodePagePair {
 // The pair of two single-byte pages, built once and kept for the run; nullptr when a page is
 // unknown. 866/1251 is always the built-in pair below.
 const CodePagePair* CodePagePairOf(int oemPage, int ansiPage);
+// The pair a DOS or a Windows page belongs to; nullptr for a page without one.
+const CodePagePair* CodePagePairFor(int page);
 // The built-in 866/1251 pair.
 const CodePagePair& BuiltInPair();
 // The Windows partner of a DOS page and the DOS partner of a Windows page (1252 <-> 850,
@@ -58,18 +60,27 @@ TranslateHook MakeTranslateHook(const std::string& table);
 // 128 characters: the read hook towards OEM, the write hook towards ANSI. Returns whether
 // they were installed; without them the built-in translation applies.
 bool InstallTranslationHooks(OpenTable& table, const std::string& toAnsi, const std::string& toOem);
-// The table's pair: the one decided on opening, or the built-in 866/1251.
+// The table's pair: the one decided on opening, else the one its header mark names, else
+// the built-in 866/1251.
 const CodePagePair& PairOf(const OpenTable& table);
+// Whole texts of the table's ANSI page (or UTF-8: field titles, memos) in its DOS page, and
+// back from the DOS page to the ANSI page, through the table's pair.
+std::string TextToOem(const OpenTable& table, std::string text);
+std::string TextToAnsi(const OpenTable& table, std::string text);
 // Table text towards the screen (OEM) and back, through the table's hooks when it has
 // them, else through the built-in tables.
 void TranslateFromTable(const OpenTable& table, uint8_t* text, size_t length);
 void TranslateToTable(const OpenTable& table, uint8_t* text, size_t length);
 
-// The iconv name of the single-byte page a table's text is in: the one its code-page mark
-// names, except that a Cyrillic mark, no mark or an unknown one gives the Cyrillic page of
-// the kind the text is taken for (ansiText): the built-in OEM/ANSI translations are
-// Cyrillic. "CP866", "windows-1251", "CP437" ...
+// The name of the page a table's text is in, as XML declarations give it: the DOS or the
+// Windows page of its pair as ansiText says ("CP850", "windows-1252"), or "UTF-8".
 const char* TableCodePageName(const OpenTable& table);
+// The same for a page by number (kCodePageUtf8 gives "UTF-8").
+const char* CodePageName(int page);
+// The header mark that names a page (0x02 for 850, 0xC8 for 1250); 0 when none does.
+uint8_t MarkOfCodePage(int page);
+// Text of a single-byte page in UTF-8; U+FFFD for bytes the page leaves undefined.
+std::string TextInUtf8(int page, std::string_view text);
 
 // 1 when the bytes look like Russian text in the ANSI code page, -1 in the OEM code page,
 // 0 when undecided: counts the vowels А О Е У а о е у in each.

@@ -45,69 +45,24 @@ std::string BaseName(const std::string& path) {
 // ---------------------------------------------------------------------------------------
 // Code pages of the output.
 
-// Byte-to-UTF-8 table of a single-byte page, built once with iconv.
-class Utf8Table {
- public:
-  explicit Utf8Table(const char* page) {
-    iconv_t cd = iconv_open("UTF-8", page);
-    for (int b = 0; b < 256; ++b) {
-      if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
-        entries_[size_t(b)] = b < 0x80 ? std::string(1, char(b)) : std::string("\xEF\xBF\xBD");
-        defined_[size_t(b)] = b < 0x80;
-        continue;
-      }
-      char in = char(b);
-      char out[8];
-      char* inp = &in;
-      char* outp = out;
-      size_t inLeft = 1, outLeft = sizeof out;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) entries_[size_t(b)] = "\xEF\xBF\xBD";
-      else entries_[size_t(b)] = std::string(out, size_t(outp - out)), defined_[size_t(b)] = true;
-    }
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  }
-  void Convert(std::string& text) const {
-    size_t k = 0;
-    while (k < text.size() && uint8_t(text[k]) < 0x80) ++k;
-    if (k == text.size()) return;
-    std::string out(text, 0, k);
-    for (; k < text.size(); ++k) out += entries_[uint8_t(text[k])];
-    text.swap(out);
-  }
-  // Whether the page gives the byte a character (windows-1251 has none for 0x98).
-  bool Defined(uint8_t byte) const { return defined_[byte]; }
-
- private:
-  std::array<std::string, 256> entries_;
-  std::array<bool, 256> defined_{};
-};
-
-const Utf8Table& Utf8TableFor(const char* page) {
-  // One table per page, built on first use; a run uses one or two.
-  static std::vector<std::pair<const char*, std::unique_ptr<Utf8Table>>> tables;
-  for (auto& [name, table] : tables)
-    if (std::strcmp(name, page) == 0) return *table;
-  tables.emplace_back(page, std::make_unique<Utf8Table>(page));
-  return *tables.back().second;
-}
-
 // Converts the text of a table into the page the export writes.
 class TextConverter {
  public:
-  TextConverter(const OpenTable& table, int page)
-      : table_(table), page_(page), utf8_(page == kPageUtf8 ? &Utf8TableFor(TableCodePageName(table)) : nullptr) {
-    declared_ = utf8_ ? nullptr : &Utf8TableFor(EncodingName());
-  }
-  bool changes() const {
-    return (page_ == kPageAnsi && !table_.ansiText) || (page_ == kPageOem && table_.ansiText) || page_ == kPageUtf8;
-  }
+  TextConverter(const OpenTable& table, int page) : table_(table), page_(page) {}
+  bool changes() const { return TargetPage() != TextPage(); }
+  // Through the table's own pair: its read hook (configured tables, UTF-8) towards its DOS
+  // page, the pair between its DOS and Windows pages, iconv's tables towards UTF-8.
   void Convert(std::string& text) const {
-    if (text.empty()) return;
+    if (text.empty() || !changes()) return;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(text.data());
-    if (page_ == kPageAnsi && !table_.ansiText) OemToAnsi(bytes, bytes, text.size());
-    else if (page_ == kPageOem && table_.ansiText) TranslateFromTable(table_, bytes, text.size());
-    else if (utf8_) utf8_->Convert(text);
+    const CodePagePair& pair = PairOf(table_);
+    if (page_ == kPageUtf8 && !table_.readTranslate) {
+      text = TextInUtf8(TextPage(), text);  // straight from the text's page: nothing is lost
+      return;
+    }
+    if (TextPage() != pair.oemPage) TranslateFromTable(table_, bytes, text.size());
+    if (page_ == kPageAnsi) Translate(pair.toAnsi, bytes, text.size());
+    if (page_ == kPageUtf8) text = TextInUtf8(pair.oemPage, text);
   }
   bool utf8() const { return page_ == kPageUtf8; }
   // Whether Convert would change this text: every page agrees on the bytes below 0x80.
@@ -120,36 +75,48 @@ class TextConverter {
   // Removes the bytes the page of the written text has no character for: an XML parser
   // refuses the whole document at the first one. UTF-8 output has none.
   void DropUndefined(std::string& text) const {
-    if (declared_) std::erase_if(text, [&](char c) { return !declared_->Defined(uint8_t(c)); });
+    if (!utf8()) std::erase_if(text, [&](char c) { return !Defined(uint8_t(c)); });
   }
   bool HasUndefined(std::string_view text) const {
-    if (declared_)
+    if (!utf8())
       for (char c : text)
-        if (!declared_->Defined(uint8_t(c))) return true;
+        if (!Defined(uint8_t(c))) return true;
     return false;
   }
   // The encoding name an XML declaration gives for the written text.
-  const char* EncodingName() const {
-    switch (page_) {
-      case kPageUtf8: return "UTF-8";
-      case kPageAnsi: return table_.ansiText ? TableCodePageName(table_) : "windows-1251";
-      case kPageOem: return table_.ansiText ? "CP866" : TableCodePageName(table_);
-      default: return TableCodePageName(table_);
-    }
-  }
+  const char* EncodingName() const { return CodePageName(TargetPage()); }
   // The code-page mark of a table holding the written text.
   uint8_t CodePageMark() const {
     if (!changes()) return table_.header.codePageMark;
-    if (page_ == kPageAnsi) return 0xC9;
-    if (page_ == kPageOem) return 0x65;
-    return 0;  // UTF-8 has no mark
+    return page_ == kPageUtf8 ? 0 : MarkOfCodePage(TargetPage());  // UTF-8 has no mark
   }
 
  private:
+  // The page of the table's text, and the page the export writes.
+  int TextPage() const {
+    if (table_.utf8Text) return kCodePageUtf8;
+    return table_.ansiText ? PairOf(table_).ansiPage : PairOf(table_).oemPage;
+  }
+  int TargetPage() const {
+    switch (page_) {
+      case kPageAnsi: return PairOf(table_).ansiPage;
+      case kPageOem: return PairOf(table_).oemPage;
+      case kPageUtf8: return kCodePageUtf8;
+      default: return TextPage();
+    }
+  }
+  // Whether the page of the written text gives the byte a character (1251 has none for 0x98).
+  bool Defined(uint8_t byte) const {
+    if (byte < 0x80 || TargetPage() == kCodePageUtf8) return true;
+    const UpperHalf* upper = PageUpperHalf(TargetPage());
+    return upper && (*upper)[byte - 0x80u] != 0;
+  }
+  static void Translate(const std::array<uint8_t, 256>& table, uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) bytes[i] = table[bytes[i]];
+  }
+
   const OpenTable& table_;
   int page_;
-  const Utf8Table* utf8_;
-  const Utf8Table* declared_;  // the page an XML declaration names, unless UTF-8
 };
 
 // ---------------------------------------------------------------------------------------

@@ -34,16 +34,6 @@ const ColumnEntry* ComputedEntry(const OpenTable& table, int i) {
   return e.columnName.empty() ? nullptr : &e;
 }
 
-// Reopens the table read-only: every write then fails at the file system, whatever calls it.
-bool ReopenReadOnly(OpenTable& table) {
-  int fd = ::open(table.tablePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(table.tableFile);
-  table.tableFile = fd;
-  table.readOnlyFile = true;
-  return true;
-}
-
 }  // namespace
 
 OpenTable::~OpenTable() {
@@ -144,6 +134,14 @@ std::string SiblingPath(const std::string& path, const std::string& extension, c
     return existing.empty() ? directory + name : existing;
   }
   return SiblingWithExtension(path, extension);
+}
+
+int ReopenReadOnly(OpenTable& table) {
+  if (table.tableFile < 0) return 0;
+  FileHandle readOnly(::open(table.tablePath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!readOnly.valid() || ::dup3(readOnly.get(), table.tableFile, O_CLOEXEC) < 0) return 0;
+  table.readOnlyFile = true;
+  return 1;
 }
 
 namespace {

@@ -44,6 +44,9 @@ uint32_t WholeRecordsInFile(int fd, uint16_t headerLength, uint16_t recordLength
 // without memo-like fields gets 0x03.
 uint8_t VersionFromMemoFile(const std::string& tablePath, bool hasMemoFields);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
+// Puts a read-only descriptor of the same file in the place of the table's own, so that no
+// write can reach the file whatever command tries; sets readOnlyFile. 0 when it cannot.
+int ReopenReadOnly(OpenTable& table);
 
 int FieldIndexByName(const OpenTable& table, const std::string& name);
 // Alias when aliases are in use and set, else the descriptor's name; for computed columns

@@ -62,7 +62,8 @@ TEST(Configuration, MissingFileKeepsBuiltInValuesAndEmptyFileGivesDefaults) {
   EXPECT_EQ(empty.options.filterIgnoreCase, 1);
   EXPECT_EQ(empty.options.dbfBlockSize, 256);
   EXPECT_EQ(empty.options.txtDelimiters, 1);
-  EXPECT_EQ(empty.options.screenCodePage, 866);
+  EXPECT_EQ(empty.options.screenCodePage, 0);  // the screen follows the current table
+  EXPECT_EQ(empty.options.tableCodePage, 0);
   EXPECT_EQ(empty.options.escapeDelay, 100);
   EXPECT_EQ(empty.options.dateChar, '.');
   EXPECT_EQ(empty.options.appendChars, ",");
@@ -259,7 +260,7 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   EXPECT_EQ(back.options.replaceExpression, "new");
   // Keys that are set by editing the file are never written.
   std::string text = ReadText(path);
-  for (const char* key : {"HelpFile", "ScreenCodePage", "EscapeDelay", "ToAnsi", "[Colors]", "[Frames]"}) {
+  for (const char* key : {"HelpFile", "ScreenCodePage", "TableCodePage", "EscapeDelay", "ToAnsi", "[Colors]", "[Frames]"}) {
     EXPECT_EQ(text.find(key), std::string::npos) << key;
   }
 }

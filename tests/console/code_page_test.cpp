@@ -5,6 +5,8 @@
 #include "console/code_page.h"
 #include "console/frame_chars.h"
 
+#include <string>
+
 namespace zelt {
 namespace {
 
@@ -42,6 +44,33 @@ TEST(ScreenCodePage, BuiltInBoxRangeMatchesCp437) {
   ASSERT_TRUE(builtIn.Build(0));
   ASSERT_TRUE(cp437.Build(437));
   for (int b = 0xB0; b <= 0xDF; ++b) EXPECT_EQ(builtIn.Unicode(b), cp437.Unicode(b)) << std::hex << b;
+}
+
+TEST(FrameChars, FramesKeepTheirPicturesOnEveryPage) {
+  FrameChars design;
+  design.Single = {0xD1, 0xC4, 0xBF, 0xB3, 0x20, 0xC7, 0xC0, 0xCF, 0xB6};  // ╤ ╟ ╧ ╢: letters in 850
+  struct Case {
+    int page;
+    const char* single;  // the nine pictures of the single frame as shown
+    const char* check;
+  } cases[] = {
+      {437, "╤─┐│ ╟└╧╢", "√"},
+      {850, "┬─┐│ ├└┴┤", "*"},  // the single-line forms stand in for the mixed ones 850 lacks
+      {852, "┬─┐│ ├└┴┤", "*"},
+      {864, "┬─┐│ ├└┴┤", "√"},  // every box byte differs in 864; its own lines are found
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SelectScreenCodePage(c.page));
+    FrameChars shown = FramesInScreenPage(design);
+    std::string single;
+    for (uint8_t b : shown.Single) single += ScreenGlyphs().Utf8(b);
+    EXPECT_EQ(single, c.single) << c.page;
+    EXPECT_EQ(ScreenGlyphs().Utf8(shown.CheckMark), c.check) << c.page;
+    std::string doubled;
+    for (uint8_t b : FramesInScreenPage(FrameChars{}).Double) doubled += ScreenGlyphs().Utf8(b);
+    EXPECT_EQ(doubled, c.page == 864 ? "┌─┐│ │└─┘" : "╔═╗║ ║╚═╝") << c.page;
+  }
+  ASSERT_TRUE(SelectScreenCodePage(866));
 }
 
 TEST(FrameChars, ConfiguredValuesFollowTheLengthRule) {

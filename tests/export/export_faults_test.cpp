@@ -120,7 +120,7 @@ TEST(ExportFaults, Utf8AndXmlEncodingFollowTheTablesCodePageMark) {
     const char* asIs;   // the encoding an XML export as is declares
   };
   const Case cases[] = {
-      {0x57, 0, "caf\xe9", "caf\xc3\xa9", "windows-1252"},    // Western ANSI, whatever the guess says
+      {0x57, 1, "caf\xe9", "caf\xc3\xa9", "windows-1252"},    // Western ANSI: opening makes the text ANSI
       {0x01, 0, "\x9c" "5", "\xc2\xa3" "5", "CP437"},              // the pound sign of the US DOS page
       {0x65, 0, "\x8f\xe0\xa8", "\xd0\x9f\xd1\x80\xd0\xb8", "CP866"},
       {0x65, 1, "\xcf\xf0\xe8", "\xd0\x9f\xd1\x80\xd0\xb8", "windows-1251"},  // marked OEM, taken for ANSI
