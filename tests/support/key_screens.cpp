@@ -20,6 +20,13 @@ std::string WaitScreen::Text(int y, int x, int length) const {
   return s;
 }
 
+bool WaitScreen::Shows(std::string_view text) const {
+  const int rows = columns > 0 ? int(cells.size()) / columns : 0;
+  for (int y = 0; y < rows; ++y)
+    if (Text(y, 0, columns).find(text) != std::string::npos) return true;
+  return false;
+}
+
 KeyScreens::KeyScreens() {
   // The virtual console runs the idle routine once per key, plus once per scripted idle wait.
   StandardIdleRoutine() = [this](int context, int, int, int) {

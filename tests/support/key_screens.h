@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelt::test {
@@ -18,6 +19,8 @@ struct WaitScreen {
   uint8_t Char(int x, int y) const;
   uint8_t Attr(int x, int y) const;
   std::string Text(int y, int x, int length) const;
+  // True when some row shows `text`.
+  bool Shows(std::string_view text) const;
 };
 
 // Installs itself as the standard idle routine for its lifetime and keeps one WaitScreen per

@@ -31,12 +31,6 @@ KeyCode Char(char c) { return KeyCode(0x1E00 | uint8_t(c)); }
 
 const TextArea kArea{9, 3, 69, 20};
 
-bool Shows(const test::WaitScreen& screen, const std::string& text) {
-  for (int y = 0; y < 25; ++y)
-    if (screen.Text(y, 0, 80).find(text) != std::string::npos) return true;
-  return false;
-}
-
 struct ViewerRun {
   int result;
   std::string joined;
@@ -86,6 +80,9 @@ TEST(TextViewer, TextsGoThroughTheWindowAndComeBack) {
        {kCtrlY, kKeyDown, kCtrlU, kF2}, 10, "two\r\none\r\nthree\r\n"},
       {"Ctrl+Y on the last line empties it", "one\ntwo", {kCtrlEnd, kCtrlY, kF2}, 10, "one\r\n\r\n"},
       {"Esc after a change asks; Save saves", "a\n", {Char('b'), kKeyEsc, kKeyEnter}, 0, "ba\r\n"},
+      {"Esc on the question goes on editing with the change kept", "a\n",
+       {Char('b'), kKeyEsc, kKeyEsc, Char('c'), kF2}, 10, "bca\r\n"},
+      {"Don't save leaves without saving", "a\n", {Char('b'), kKeyEsc, kKeyRight, kKeyEnter}, 1, ""},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +157,7 @@ TEST(EditTextFile, FailedSaveSaysSoAndKeepsTheOldFileWhole) {
     saved = EditTextFile(path, 46, "Notes", 0);
   }
   EXPECT_EQ(saved, 0);
-  EXPECT_TRUE(Shows(screens.Last(), "Cannot write file"));
+  EXPECT_TRUE(screens.Last().Shows("Cannot write file"));
   EXPECT_EQ(test::ReadFileBytes(path), std::vector<uint8_t>(old.begin(), old.end()));
   // No temporary file is left beside it.
   int entries = 0;
@@ -177,7 +174,7 @@ TEST(EditTextFile, UnreadableFileIsRefusedNotShownEmpty) {
   console.backend().PushKey(kKeyEnter);  // the error message; the viewer never opens
   EXPECT_EQ(EditTextFile(path, 46, "Notes", 0), 0);
   ASSERT_EQ(screens.size(), 1u);
-  EXPECT_TRUE(Shows(screens.First(), "Cannot open file"));
+  EXPECT_TRUE(screens.First().Shows("Cannot open file"));
   EXPECT_EQ(ReadTextFile(path, 0).status, TextFileRead::Status::kUnreadable);
   EXPECT_EQ(ReadTextFile(dir.File("missing"), 0).status, TextFileRead::Status::kMissing);
 }
