@@ -2,8 +2,11 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/export_dialog.h"
+#include "app/field_info.h"
 #include "app/file_commands.h"
 #include "app/main_loop.h"
+#include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
@@ -31,6 +34,7 @@ void ChooseTableKey(OpenTable&) { ChooseTable(); }
 constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
     {0x0F09, TabKey},            // Tab
+    {0x1011, QueryCommand},      // Ctrl+Q
     {0x1312, RefreshTable},      // Ctrl+R
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B
@@ -53,8 +57,10 @@ constexpr CommandKey kCommandKeys[] = {
     {0x50, DownKey},              // Down
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
+    {0x55, FieldInfoCommand},     // Shift+F2
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x66, ExportCommand},        // Ctrl+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End

@@ -92,11 +92,22 @@ int OpenTableSlot(const std::string& path, OpenError* error) {
   table->editCopy.assign(kEditCopySize, 0);
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
+  table->continueWithoutBackup = [](OpenTable&) {
+    return MessageBox("Cannot make a backup copy of the database.\nDo you wish to continue without it?", "Attention",
+                      "Continue\nCancel", 1 << 8, 0) == 0;
+  };
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;
   app.slots[size_t(app.lastSlot)] = std::move(table);
   return app.lastSlot;
+}
+
+bool IsOpenTablePath(const std::string& canonicalPath) {
+  const AppState& app = App();
+  for (int i = 0; i <= app.lastSlot; ++i)
+    if (app.slots[size_t(i)] && app.slots[size_t(i)]->canonicalPath == canonicalPath) return true;
+  return false;
 }
 
 int CloseTableSlot(int index) {

@@ -15,6 +15,8 @@ namespace zelt {
 // Under "/ro" the file is opened read-only, so nothing this run does can change it. `error`,
 // when given, says why a table did not open.
 int OpenTableSlot(const std::string& path, OpenError* error = nullptr);
+// True when a table of some slot has this canonical path (never to be written over).
+bool IsOpenTablePath(const std::string& canonicalPath);
 // Closes a slot; the slots after it move down. Returns the slot to make current, -1 if none.
 int CloseTableSlot(int index);
 // What every newly opened table gets before it is used: the column table, the aliases, the

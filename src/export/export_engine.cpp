@@ -880,6 +880,7 @@ void WriteTextExport(Run& run, ExportOutput& output, bool append) {
     std::vector<int32_t> rows = RowsToExport(table, s);
     int sqlRows = 0;
     reader.ForRows(rows, [&](int32_t row) {
+      if (s.onRow) s.onRow();
       if (run.Skip()) return true;
       run.PrepareAll();
       std::string& o = output.text();
@@ -1107,6 +1108,7 @@ ExportResult RunTableExport(OpenTable& table, const ExportSettings& settings, co
   }
 
   reader.ForRows(rows, [&](int32_t) {
+    if (settings.onRow) settings.onRow();
     if (run.Skip()) return true;
     if (wholeRecords) {
       size_t at = batch.size();

@@ -56,6 +56,9 @@ struct ExportSettings {
   // Files that must never be written over (the open tables); the source table and its memo
   // file are always protected.
   std::function<bool(const std::string& canonicalPath)> isOpenTable;
+  // Called once for every row of the range taken from the view, written or skipped (a
+  // progress display follows it); may stay empty.
+  std::function<void()> onRow;
 };
 
 enum class ExportResult : int {

@@ -283,6 +283,17 @@ DialogServices& DialogHooks() {
   return services;
 }
 
+DialogTemplate DialogBox(int left, int top, int right, int bottom, int id, std::string title) {
+  DialogTemplate t;
+  t.left = left;
+  t.top = top;
+  t.right = right;
+  t.bottom = bottom;
+  t.id = id;
+  t.title = std::move(title);
+  return t;
+}
+
 PickListSpec& DropDownList() {
   static PickListSpec list;
   return list;

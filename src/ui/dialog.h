@@ -76,6 +76,10 @@ struct DialogTemplate {
   int prepared = 0;
 };
 
+// A template of the box (left, top)-(right, bottom) with its help topic and title, still
+// without decorations and controls.
+DialogTemplate DialogBox(int left, int top, int right, int bottom, int id, std::string title = {});
+
 // Services the dialog engine takes from the program; each may stay empty.
 struct DialogServices {
   // The input history file ("zelt.hst" in the per-user directory); empty: no history.

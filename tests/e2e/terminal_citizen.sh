@@ -65,6 +65,7 @@ check_not "no shell text left" "Stopped"
 keys Down
 wait_for "4 / 8"
 keys Escape
+wait_for "SHELL-BEFORE-ZELT"  # the shell's screen is back before anything more is typed
 keys "echo \"zelt-exit:\$?\"" Enter
 wait_for "zelt-exit:0"
 keys "stty -g > stty.after" Enter

@@ -21,6 +21,8 @@ class TempDir {
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// The same as text; empty when the file is missing.
+std::string ReadFileText(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // A fixture from tests/data (relative path), copied into `dir`; returns the copy's path.
 std::string CopyFixture(const TempDir& dir, const std::string& relative, const std::string& as = "");

@@ -22,16 +22,7 @@ constexpr KeyCode kSpace = 0x3920, kF3 = 0x3D00, kF4 = 0x3E00, kCtrlEnd = 0x7500
 
 // 0 edit (22,10); 1 check "Check" (22,12) -> values[0]; 2 radio "One" (40,12) and 3 radio "Two"
 // (40,13) -> values[1]; 4 "OK" (22,14) result 1, default; 5 "Cancel" (40,14) result -1.
-// A template of the box (left, top)-(right, bottom) with the id, still without controls.
-DialogTemplate Box(int left, int top, int right, int bottom, int id) {
-  DialogTemplate t;
-  t.left = left;
-  t.top = top;
-  t.right = right;
-  t.bottom = bottom;
-  t.id = id;
-  return t;
-}
+DialogTemplate Box(int left, int top, int right, int bottom, int id) { return DialogBox(left, top, right, bottom, id); }
 
 DialogTemplate TestDialog() {
   DialogTemplate t = Box(20, 8, 59, 16, 99);
