@@ -103,9 +103,7 @@ void BM_FillAmountTimesTwo(benchmark::State& state) {
   if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
   Timed(state, Files().work, [](OpenTable& t) {
     FillRun run(t, {"AMOUNT*2", 3});
-    const int32_t count = VisibleCount(t);
-    for (int32_t row = 0; row < count; ++row)
-      if (!run.Record(row)) std::abort();
+    if (!run.AllRows()) std::abort();
   });
 }
 

@@ -35,15 +35,6 @@ WalkStart StartOf(const OpenTable& table, const SearchRequest& request, int colu
   return {request.startRow, next};
 }
 
-// The cell's display text as the screen shows it, folded when the table ignores case.
-std::string SearchableText(OpenTable& table, int field) {
-  std::string text = FieldText(table, field);
-  if (text.empty()) return text;
-  if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(text.data()), text.size());
-  if (table.ignoreCase) FoldUpper(table, text.data(), text.size());
-  return text;
-}
-
 std::string FoldedNeedle(const OpenTable& table, std::string_view search) {
   std::string needle(search);
   if (table.ignoreCase) FoldUpper(table, needle.data(), needle.size());
@@ -108,6 +99,7 @@ SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchT
   std::vector<int> fieldOf(size_t(columns), -1);
   for (int c = firstColumn; c <= lastColumn; ++c) fieldOf[size_t(c)] = FieldAtPosition(table, c);
   ViewRecordReader reader(table, up);
+  std::string cell;  // the cell's text converted and folded, reused from cell to cell
   int column = std::max(start.column, firstColumn);
   for (int32_t row = start.row; row >= 0 && row < count; row += step, column = firstColumn) {
     if (tick && tick()) return hit;
@@ -121,7 +113,10 @@ SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchT
       if (!table.ansiText && !table.ignoreCase) {
         match = std::strstr(shown, needle.c_str()) != nullptr;
       } else {
-        match = SearchableText(table, field).find(needle) != std::string::npos;
+        cell.assign(shown);
+        if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(cell.data()), cell.size());
+        if (table.ignoreCase) FoldUpper(table, cell.data(), cell.size());
+        match = cell.find(needle) != std::string::npos;
       }
       if (match) {
         hit.found = true;

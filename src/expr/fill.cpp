@@ -12,7 +12,9 @@
 #include "expr/substitute.h"
 #include "table/field_value.h"
 #include "table/records.h"
+#include "table/stretch_writer.h"
 #include "table/table_file.h"
+#include "table/view_reader.h"
 
 namespace zelt {
 
@@ -35,6 +37,47 @@ void FillRun::Plan() {
   PlanSubstitution(table_, working_, plan_);
 }
 
+bool FillRun::Compute() {
+  const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
+  const size_t offset = d.Offset();
+  old_.assign(table_.recordBuffer.begin() + ptrdiff_t(offset), table_.recordBuffer.begin() + ptrdiff_t(offset + d.width));
+  auto refuse = [&] {
+    std::copy(old_.begin(), old_.end(), table_.recordBuffer.begin() + ptrdiff_t(offset));
+    ++refused;
+    return false;
+  };
+  int operatorPosition = -1;
+  const bool substituted = ApplySubstitution(table_, plan_, substituted_, operatorPosition);
+  BlankField(table_, settings_.target);
+  if (numericTarget_) {
+    ArithmeticResult result;
+    if (substituted) result = EvaluateArithmetic(std::string_view(substituted_));
+    if (!result.ok || !std::isfinite(result.value)) {
+      ++blanked;  // the field stays blank
+      return true;
+    }
+    StoreFieldValue(table_, settings_.target, "", result.value);
+    const uint8_t* now = table_.recordBuffer.data() + offset;
+    if ((d.type == 'N' || d.type == 'F') && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; }))
+      return refuse();  // a number wider than the field
+    if (settings_.progression) {
+      double next = settings_.geometrical ? result.value * settings_.step : result.value + settings_.step;
+      if (settings_.maximum != 0 && next > settings_.maximum) stopped = true;
+      char text[400];
+      std::snprintf(text, sizeof text, "%f", next);
+      working_ = text;
+      Plan();
+    }
+    return true;
+  }
+  std::string text = substituted ? substituted_ : std::string();
+  if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!substituted || (d.type == 'C' && text.size() > d.width)) return refuse();
+  StoreFieldValue(table_, settings_.target, text.c_str(), 0);
+  return true;
+}
+
 bool FillRun::Record(int32_t row) {
   if (settings_.progression && stopped) return true;
   if (!IsFillTarget(table_, settings_.target)) {
@@ -46,55 +89,43 @@ bool FillRun::Record(int32_t row) {
     failedRow = row;
     return false;
   }
-  const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
-  const size_t offset = d.Offset();
-  std::vector<uint8_t> old(table_.recordBuffer.begin() + ptrdiff_t(offset),
-                           table_.recordBuffer.begin() + ptrdiff_t(offset + d.width));
-  auto restore = [&] { std::copy(old.begin(), old.end(), table_.recordBuffer.begin() + ptrdiff_t(offset)); };
-  int operatorPosition = -1;
-  const bool substituted =
-      ApplySubstitution(table_, plan_, substituted_, operatorPosition);
-  BlankField(table_, settings_.target);
-  if (numericTarget_) {
-    ArithmeticResult result;
-    if (substituted) result = EvaluateArithmetic(std::string_view(substituted_));
-    if (!result.ok || !std::isfinite(result.value)) {
-      ++blanked;  // the field stays blank
-    } else {
-      StoreFieldValue(table_, settings_.target, "", result.value);
-      const uint8_t* now = table_.recordBuffer.data() + offset;
-      if ((d.type == 'N' || d.type == 'F') && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; })) {
-        restore();  // a number wider than the field
-        ++refused;
-        return true;
-      }
-      if (settings_.progression) {
-        double next = settings_.geometrical ? result.value * settings_.step : result.value + settings_.step;
-        if (settings_.maximum != 0 && next > settings_.maximum) stopped = true;
-        char text[400];
-        std::snprintf(text, sizeof text, "%f", next);
-        working_ = text;
-        Plan();
-      }
-    }
-  } else {
-    std::string text = substituted ? substituted_ : std::string();
-    if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (!substituted || (d.type == 'C' && text.size() > d.width)) {
-      restore();
-      ++refused;
-      return true;
-    }
-    StoreFieldValue(table_, settings_.target, text.c_str(), 0);
-  }
+  if (!Compute()) return true;
   if (!WriteField(table_, row, settings_.target)) {
-    restore();
+    const size_t offset = table_.fields[size_t(settings_.target)].Offset();
+    std::copy(old_.begin(), old_.end(), table_.recordBuffer.begin() + ptrdiff_t(offset));
     failedRow = row;
     return false;
   }
   ++stored;
   return true;
+}
+
+bool FillRun::AllRows() {
+  const int32_t count = VisibleCount(table_);
+  const bool direct = IsFillTarget(table_, settings_.target) && !table_.beforeWriteField &&
+                      !table_.beforeWriteRecord && table_.fields[size_t(settings_.target)].type != 'M';
+  if (!direct) {
+    for (int32_t row = 0; row < count; ++row)
+      if (!Record(row)) return false;
+    return true;
+  }
+  const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
+  ViewRecordReader reader(table_);
+  StretchWriter writer(table_);
+  for (int32_t row = 0; row < count && !(settings_.progression && stopped); ++row) {
+    if (!reader.Load(row)) {
+      readFailed = true;
+      failedRow = row;
+      break;
+    }
+    if (!Compute()) continue;
+    if (!writer.Add(row, reader.Position() + off_t(d.Offset()), table_.recordBuffer.data() + d.Offset(), d.width))
+      break;
+  }
+  if (writer.failedRow < 0) writer.Flush();
+  stored += writer.written;
+  if (writer.failedRow >= 0) failedRow = writer.failedRow;
+  return failedRow < 0;
 }
 
 }  // namespace zelt

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "expr/substitute.h"
 #include "table/open_table.h"
@@ -29,6 +30,8 @@ class FillRun {
   // Fills one view row; false when the walk must stop (the record could not be read or
   // written: failedRow says where).
   bool Record(int32_t row);
+  // Fills every row of the view, reading and writing the records in stretches; false as above.
+  bool AllRows();
 
   int32_t stored = 0;
   int32_t blanked = 0;     // numeric targets left blank because the expression gave no value
@@ -39,11 +42,14 @@ class FillRun {
 
  private:
   void Plan();
+  // The new value of the target in recordBuffer; false when it was refused (bytes kept).
+  bool Compute();
   OpenTable& table_;
   FillSettings settings_;
   std::string working_;
   bool numericTarget_;
   std::string substituted_;
+  std::vector<uint8_t> old_;
   SubstitutionPlan plan_;
 };
 

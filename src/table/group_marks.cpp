@@ -1,7 +1,9 @@
-// Group marks: rows loaded through the block reader, marks written one byte each when changed.
+// Group marks: rows loaded through the block reader; changed marks gathered and written a
+// stretch of the file at a time (the bytes between them written back as they are).
 #include "table/group_marks.h"
 
 #include "table/records.h"
+#include "table/stretch_writer.h"
 #include "table/table_format.h"
 #include "table/view_reader.h"
 
@@ -10,14 +12,17 @@ namespace zelt {
 GroupResult ApplyGroupAction(OpenTable& table, int action, const std::vector<int32_t>* rows) {
   GroupResult result;
   ViewRecordReader reader(table);
+  // A table with its own mark cipher reads and writes each mark alone, and so does a list,
+  // which may name a record twice (its second visit must see the first change).
+  const bool ciphered = bool(table.afterReadMark) || bool(table.beforeWriteMark) || rows != nullptr;
+  StretchWriter writer(table);
   auto apply = [&](int32_t row) {
     if (!reader.Load(row)) {
       ++result.unreadable;
       return true;
     }
-    // The mark as read with the record; a table with its own mark cipher reads it alone.
     bool deleted = table.recordBuffer[0] == kDeletedMark;
-    if (table.afterReadMark) {
+    if (ciphered) {
       if (!ReadMark(table, row)) {
         ++result.unreadable;
         return true;
@@ -26,7 +31,9 @@ GroupResult ApplyGroupAction(OpenTable& table, int action, const std::vector<int
     }
     bool wantDeleted = action == kGroupDelete ? true : action == kGroupRecall ? false : !deleted;
     if (wantDeleted == deleted) return true;
-    table.deletionByte = wantDeleted ? kDeletedMark : kLiveMark;
+    const uint8_t mark = wantDeleted ? kDeletedMark : kLiveMark;
+    if (!ciphered) return writer.Add(row, reader.Position(), &mark, 1);
+    table.deletionByte = mark;
     if (!WriteMark(table, row)) {
       result.failedRow = row;
       return false;
@@ -35,6 +42,9 @@ GroupResult ApplyGroupAction(OpenTable& table, int action, const std::vector<int
     return true;
   };
   ForEachViewRow(table, rows, apply);
+  if (writer.failedRow < 0) writer.Flush();
+  result.changed += writer.written;
+  if (writer.failedRow >= 0) result.failedRow = writer.failedRow;
   return result;
 }
 

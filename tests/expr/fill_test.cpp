@@ -91,6 +91,28 @@ TEST_F(FillTest, TextTargets) {
   EXPECT_EQ(run.refused, 1);
 }
 
+TEST_F(FillTest, WholeViewInStretchesMatchesRowByRow) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 3000; ++i) rows.push_back({std::to_string(i % 1000), "  1.25", "", "", "   7.0"});
+  rows[6][1] = "999.99";  // 6 * 999.99 fits; 999 * 999.99 does not
+  rows[999][1] = "999.99";
+  auto t = Table(rows);
+  t->reverseOrder = 1;
+  FillRun all(*t, {"QTY*PRICE", 4});
+  ASSERT_TRUE(all.AllRows());
+  std::vector<std::string> stretched = Column(*t, 4);
+  EXPECT_EQ(all.refused, 1);
+  EXPECT_EQ(all.stored, 2999);
+
+  auto u = Table(rows);
+  u->reverseOrder = 1;
+  FillRun one(*u, {"QTY*PRICE", 4});
+  for (int32_t row = 0; row < 3000; ++row) ASSERT_TRUE(one.Record(row));
+  EXPECT_EQ(Column(*u, 4), stretched);
+  EXPECT_EQ(stretched[2999 - 999], "   7.0");
+  EXPECT_EQ(stretched[2999 - 6], "5999.9");
+}
+
 TEST_F(FillTest, ExcludedTargets) {
   auto t = Table({{"1"}});
   EXPECT_TRUE(IsFillTarget(*t, 0));

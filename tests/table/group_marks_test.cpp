@@ -2,6 +2,8 @@
 // and reversed views; only changed marks count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ TEST(GroupMarks, ActionsOnFileMarks) {
       {kGroupInverse, {}, false, " * *", 4},
       {kGroupInverse, {0, 1}, true, "*  *", 2},  // view rows 0, 1 of a reversed view: records 3, 2
       {kGroupDelete, {1, 99}, false, "*** ", 1},
+      {kGroupInverse, {1, 1, 3}, false, "* **", 3},  // listed twice: toggled twice
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -45,7 +48,7 @@ TEST(GroupMarks, ActionsOnFileMarks) {
     GroupResult r = ApplyGroupAction(*t, c.action, c.rows.empty() ? nullptr : &c.rows);
     EXPECT_EQ(Marks(path, *t), c.marks) << c.action;
     EXPECT_EQ(r.changed, c.changed) << c.action;
-    EXPECT_EQ(r.unreadable, c.rows.size() == 2 && c.rows[1] == 99 ? 1 : 0);
+    EXPECT_EQ(r.unreadable, std::count(c.rows.begin(), c.rows.end(), 99));  // rows past the view
   }
 }
 
