@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/export_cli.h"
 #include "app/file_commands.h"
 #include "app/list_file.h"
 #include "app/main_loop.h"
@@ -138,8 +139,12 @@ TEST_F(FileCommands, AFileFromTheStartDialogThatIsNoTableIsReportedOnTheTerminal
   char program[] = "zelt";
   char* argv[] = {program, nullptr};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(ZeltMain(1, argv), 0);
+  testing::internal::CaptureStderr();
+  const int code = ZeltMain(1, argv);
+  const std::string reason = testing::internal::GetCapturedStderr();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
+  EXPECT_EQ(code, kExitTableFailed);
+  EXPECT_EQ(reason.rfind("zelt: " + dir_.File("broken.dbf") + ": ", 0), 0u) << reason;
   EXPECT_TRUE(backend().givenBack());
 }
 
