@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/export_cli.h"
 #include "app/file_commands.h"
 #include "app/list_file.h"
 #include "app/main_loop.h"
@@ -139,10 +140,11 @@ TEST_F(FileCommands, AFileFromTheStartDialogThatIsNoTableIsReportedOnTheTerminal
   char* argv[] = {program, nullptr};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  // Nothing opened: the run failed, and its exit code says so; the reason follows on stderr.
-  EXPECT_EQ(ZeltMain(1, argv), 2);
+  const int code = ZeltMain(1, argv);
+  const std::string reason = testing::internal::GetCapturedStderr();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("broken.dbf"), std::string::npos);
+  EXPECT_EQ(code, kExitTableFailed);
+  EXPECT_EQ(reason.rfind("zelt: " + dir_.File("broken.dbf") + ": ", 0), 0u) << reason;
   EXPECT_TRUE(backend().givenBack());
 }
 
