@@ -21,7 +21,7 @@ namespace {
 #define ZELT_VERSION "2.99.02"
 
 constexpr char kUsage[] =
-    "ZELT for DOS. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
+    "ZELT for Linux. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"
     "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources\n"
     "Use:\n"
     "\tZELT [switches] [filename.dbf]\n"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/config_options.h"
+#include "browse/config_options.h"
 #include "console/color_scheme.h"
 
 namespace zelt {

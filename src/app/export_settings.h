@@ -2,7 +2,7 @@
 // as the export engine takes them.
 #pragma once
 
-#include "app/config_options.h"
+#include "browse/config_options.h"
 #include "export/export_engine.h"
 
 namespace zelt {

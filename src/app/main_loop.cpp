@@ -3,9 +3,10 @@
 
 #include "app/key_tables.h"
 #include "ui/message_box.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "app/slots.h"
 #include "browse/commit_edit.h"
+#include "browse/keep_position.h"
 #include "browse/layout.h"
 #include "browse/memo_editor.h"
 #include "console/keyboard.h"
@@ -56,11 +57,24 @@ uint16_t RunMainLoop() {
   AppState& app = App();
   app.quitRequested = 0;
   InstallKeyBarRedraw();
+  // A resize, or a return from a stop, ends the main loop's wait (with no key), so the next
+  // pass draws the whole view at the new size; a window open then keeps its place until it
+  // closes, and the main loop redraws after it.
+  KeyServices().screenChanged = [](int context) { return context == kMainLoopHelp; };
   SetCursorShape(kCursorHidden);
-  FillSpaces(0, Console().rows - 1, Console().columns, Console().colors.KeybarText);
-  app.redrawFlags = kRedrawFrame;
+  int drawnColumns = 0, drawnRows = 0;
   uint16_t key = 0;
   while (!app.quitRequested) {
+    if (Console().columns != drawnColumns || Console().rows != drawnRows) {
+      // The first pass, or the screen has another size: everything is drawn at its size now.
+      if (drawnColumns != 0) {
+        if (OpenTable* table = CurrentTable()) KeepCursorInView(*table);
+      }
+      drawnColumns = Console().columns;
+      drawnRows = Console().rows;
+      FillSpaces(0, Console().rows - 1, Console().columns, Console().colors.KeybarText);
+      app.redrawFlags = kRedrawFrame;
+    }
     RedrawFrameAndView(CurrentTable());
     key = WaitKey(kMainLoopHelp, StandardIdle);
     HandleKey(key);

@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/header_question.h"
 #include "app/list_file.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
@@ -60,12 +60,6 @@ void PrepareOpenedTable(OpenTable& table) {
   table.ignoreCase = options.filterIgnoreCase;
   InstallTranslation(table, options);
   DecideTableCodePage(table, options);
-}
-
-OpenTable* CurrentTable() {
-  AppState& app = App();
-  if (app.currentSlot < 0 || app.currentSlot > app.lastSlot) return nullptr;
-  return app.slots[size_t(app.currentSlot)].get();
 }
 
 void GuessHeaderAnsi(const OpenTable& table) {

@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "browse/view_state.h"  // CurrentTable
 #include "table/open_table.h"
 #include "table/table_file.h"
 
 namespace zelt {
-
-// The current table, or none when no slot is in use.
-OpenTable* CurrentTable();
 
 // Slot index >= 0; -2 when all slots are in use; -3 when the table cannot be opened. A table
 // already open (the same file, whatever the path's spelling) returns its slot.

@@ -37,20 +37,6 @@ void HideDeletedRecords(OpenTable& table) {
 
 }  // namespace
 
-void RowsChanged(int32_t before, const OpenTable& table) {
-  uint16_t flags = kRedrawRows;
-  if ((before > 1) != (VisibleCount(table) > 1)) flags |= kRedrawEdges;
-  App().redrawFlags |= flags;
-}
-
-void KeepCursorInView(OpenTable& table) {
-  const int32_t count = VisibleCount(table);
-  table.currentRow = std::clamp(table.currentRow, 0, std::max(0, count - 1));
-  if (table.topRow > table.currentRow) table.topRow = table.currentRow;
-  if (table.currentRow - table.topRow > GridRowCount() - 1) table.topRow = table.currentRow - (GridRowCount() - 1);
-  table.topRow = std::max(0, table.topRow);
-}
-
 void RefreshTable(OpenTable& table) {
   const int32_t before = VisibleCount(table);
   App().rememberedRecord = -1;  // the position keeping skips its next return once

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "browse/keep_position.h"  // RowsChanged, KeepCursorInView
 #include "table/open_table.h"
 
 namespace zelt {
@@ -23,10 +24,5 @@ void BackupNow(OpenTable& table);
 void ToggleLockCommand(OpenTable& table);
 // Shift+F9: writes the options into the configuration file.
 void SaveSetup(OpenTable& table);
-// Rows redraw after the number of rows changed from `before`; when it crossed two, also the
-// frame edges, so that the vertical scroll bar comes or goes.
-void RowsChanged(int32_t before, const OpenTable& table);
-// Keeps the cursor on a row of the view and on the screen after the rows changed under it.
-void KeepCursorInView(OpenTable& table);
 
 }  // namespace zelt

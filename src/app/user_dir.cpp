@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "export/code_page.h"
 #include "table/file_io.h"
 
 #ifndef ZELT_DATA_DIR
@@ -100,5 +101,7 @@ std::string FindDataFile(const std::string& relative) {
   }
   return "";
 }
+
+std::vector<std::string> ListCodeTables() { return ListCodeTablesIn(FindDataFile("tbl")); }
 
 }  // namespace zelt

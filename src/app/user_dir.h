@@ -22,5 +22,8 @@ std::string UserFilePath(const std::string& name);
 std::vector<std::string> DataDirectories();
 // The first existing `relative` path (file or directory) in DataDirectories(), or "".
 std::string FindDataFile(const std::string& relative);
+// The code tables (tbl/*.tbl) of the first data directory that has them: "&Default" followed
+// by their titles, "&Default" alone when there is none.
+std::vector<std::string> ListCodeTables();
 
 }  // namespace zelt

@@ -3,7 +3,7 @@
 #include "app/view_commands.h"
 
 #include "app/app_state.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/movement.h"

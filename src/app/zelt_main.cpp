@@ -38,6 +38,13 @@ bool CanOpenForReading(const std::string& path) {
   return file.valid();
 }
 
+// Without a terminal nothing can be shown or typed: the program says so instead of writing
+// escape sequences into a file or a pipe.
+int NoTerminal() {
+  std::fputs("ZELT needs a terminal on standard input and output\n", stderr);
+  return 1;
+}
+
 }  // namespace
 
 std::string CannotOpenMessage(const std::string& name) {
@@ -57,6 +64,7 @@ int ZeltMain(int argc, char** argv) {
   SetEscapeDelay(app.options.escapeDelay);
   std::vector<std::string> names;
   if (argc < 2) {
+    if (!ScreenAvailable()) return NoTerminal();
     std::optional<std::string> chosen = ChooseTableAtStart();
     if (!chosen) return 0;  // the dialog was left: the screen is back
     names.push_back(*chosen);
@@ -77,6 +85,7 @@ int ZeltMain(int argc, char** argv) {
 
   if (app.createSwitch && (names.empty() || !CanOpenForReading(names.front()))) {
     std::string created = names.empty() ? "" : names.front();
+    if (!ScreenAvailable()) return NoTerminal();
     if (!CreateTableInEditor(created)) return 0;
     if (names.empty()) names.push_back(created);
   }
@@ -85,6 +94,12 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
+  // A table that cannot be read still gets the text message; one that can is shown on the
+  // screen, which needs a terminal (checked before any table joins the recent files).
+  if (!ScreenAvailable()) {
+    for (const std::string& name : names)
+      if (CanOpenForReading(name)) return NoTerminal();
+  }
   // Each table into its own slot, as far as the slots go; the first that opens is current.
   int first = -1;
   for (const std::string& name : names) {

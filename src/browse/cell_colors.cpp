@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/selection.h"
+#include "browse/selection.h"
+#include "browse/view_state.h"
 #include "console/screen.h"
 #include "table/table_format.h"
 
@@ -15,12 +15,12 @@ bool Between(int value, int a, int b) { return value >= std::min(a, b) && value 
 }  // namespace
 
 uint8_t CellAttribute(const OpenTable& table, int32_t row, int position) {
-  const AppState& app = App();
+  const ViewState& view = View();
   if (row == table.currentRow && position == table.currentColumn) {
-    return app.editMode ? Console().colors.Edit : Console().colors.Current;
+    return view.editMode ? Console().colors.Edit : Console().colors.Current;
   }
-  if (app.blockMode && Between(row, app.blockAnchorRow, table.currentRow) &&
-      Between(position, app.blockAnchorColumn, table.currentColumn)) {
+  if (view.blockMode && Between(row, view.blockAnchorRow, table.currentRow) &&
+      Between(position, view.blockAnchorColumn, table.currentColumn)) {
     return Console().colors.Current;
   }
   return table.recordBuffer[0] == kDeletedMark ? Console().colors.Deleted : Console().colors.Text;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "browse/cell_colors.h"
-#include "console/screen.h"
 #include "browse/grid_view.h"
 #include "browse/layout.h"
 #include "browse/load_record.h"
+#include "browse/view_state.h"
+#include "console/screen.h"
 #include "table/field_value.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -17,25 +17,25 @@
 namespace zelt {
 
 void DrawFormLabels(OpenTable& table) {
-  AppState& app = App();
+  ViewState& view = View();
   const int count = ColumnCount(table);
   PutCell(1, 2, '*', Console().colors.HeaderC);
   int labelWidth = 0;
   for (int p = 0; p < count; ++p) labelWidth = std::max(labelWidth, FieldNameLength(table, FieldAtPosition(table, p)));
-  for (int p = table.leftColumn, y = 3; p < count && y < Console().rows - 2 - app.hexPaneRows; ++p, ++y) {
+  for (int p = table.leftColumn, y = 3; p < count && y < Console().rows - 2 - view.hexPaneRows; ++p, ++y) {
     FillSpaces(1, y, Console().columns - 2, Console().colors.Text);
     PutText(1, y, ScreenTitle(table, p).c_str(), TitleAttribute(FieldType(table, FieldAtPosition(table, p))));
   }
-  app.formValueColumn = labelWidth + 3;
+  view.formValueColumn = labelWidth + 3;
   for (int y = 2, last = LastAreaRow(); y <= last; ++y) {
     PutCell(labelWidth + 2, y, Console().frames.VerlineSingle, Console().colors.Delimiter);
   }
 }
 
 void DrawFormValues(OpenTable& table) {
-  const AppState& app = App();
+  const ViewState& view = View();
   if (VisibleCount(table) == 0) return;
-  const int x = app.formValueColumn;
+  const int x = view.formValueColumn;
   LoadShownRecord(table, table.currentRow);
   DrawRecordMark(table, x, 2, table.currentRow);
   const int count = ColumnCount(table);
@@ -46,7 +46,7 @@ void DrawFormValues(OpenTable& table) {
     FillSpaces(x, y, valueWidth, Console().colors.Text);
     PutText(x, y, FieldText(table, FieldAtPosition(table, p)), CellAttribute(table, table.currentRow, p));
   }
-  if (app.hexPaneRows != 4) return;
+  if (view.hexPaneRows != 4) return;
   for (int y = Console().rows - 5; y <= Console().rows - 3; ++y) FillSpaces(1, y, Console().columns - 2, Console().colors.Text);
   DrawHexBytes(table, table.currentColumn, table.currentColumn, x);
 }

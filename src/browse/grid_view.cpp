@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
 #include "browse/cell_colors.h"
-#include "console/screen.h"
 #include "browse/layout.h"
 #include "browse/load_record.h"
+#include "browse/view_state.h"
+#include "console/screen.h"
 #include "table/field_value.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -86,7 +86,7 @@ void DrawHexBytes(OpenTable& table, int first, int last, int x) {
 }
 
 void DrawGridRows(OpenTable& table) {
-  const AppState& app = App();
+  const ViewState& view = View();
   const int32_t count = VisibleCount(table);
   if (count == 0) return;
   const std::vector<GridColumn> columns = GridColumns(table);
@@ -102,7 +102,7 @@ void DrawGridRows(OpenTable& table) {
       PutTextN(c.x, y, text, CellAttribute(table, row, c.position), c.width);
       if (c.delimited) PutCell(c.x + c.width, y, verline, Console().colors.Delimiter);
     }
-    if (app.hexPaneRows == 4 && row == table.currentRow) {
+    if (view.hexPaneRows == 4 && row == table.currentRow) {
       DrawHexBytes(table, table.leftColumn, ColumnCount(table) - 1, 3);
     }
   }

@@ -4,22 +4,22 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "console/screen.h"
 #include "browse/key_bar.h"
+#include "browse/view_state.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 
 namespace zelt {
 
 void DrawClock(const std::tm& now) {
-  AppState& app = App();
-  if (now.tm_sec == app.lastClockSecond) return;
+  ViewState& view = View();
+  if (now.tm_sec == view.lastClockSecond) return;
   char text[32];
   std::snprintf(text, sizeof text, "%c%2d%c%02d", char(Console().frames.VerlineSingle), now.tm_hour,
-                app.clockBlink ? ' ' : ':', now.tm_min);
+                view.clockBlink ? ' ' : ':', now.tm_min);
   PutText(Console().columns - 7, 0, text, Console().colors.Status1);
-  app.lastClockSecond = now.tm_sec;
-  app.clockBlink = !app.clockBlink;
+  view.lastClockSecond = now.tm_sec;
+  view.clockBlink = !view.clockBlink;
 }
 
 int StandardIdle(int context, int shiftState, int, int) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "browse/layout.h"
+#include "browse/redraw_flags.h"
+#include "browse/view_state.h"
 #include "console/screen.h"
 #include "table/records.h"
 
@@ -28,24 +30,24 @@ int32_t ListRecord(const OpenTable& table, int32_t position) {
 }  // namespace
 
 void RememberCurrentRecord(OpenTable& table) {
-  AppState& app = App();
+  ViewState& view = View();
   const int32_t visible = VisibleCount(table);
   if (visible == 0) {
-    app.rememberedRecord = -1;
+    view.rememberedRecord = -1;
     return;
   }
-  if (app.rememberedRecord == -1) return;  // a refresh asked not to keep the position once
+  if (view.rememberedRecord == -1) return;  // a refresh asked not to keep the position once
   // The view row is turned into a list position first, so a reversed view remembers the
   // record it actually shows.
   int32_t row = std::clamp(table.currentRow, 0, visible - 1);
   if (table.reverseOrder) row = visible - 1 - row;
-  app.rememberedRecord = ListRecord(table, row);
+  view.rememberedRecord = ListRecord(table, row);
 }
 
 void RestoreCurrentRecord(OpenTable& table) {
-  AppState& app = App();
-  const int32_t record = app.rememberedRecord;
-  if (!app.options.dontKeepPos && record >= 0) {
+  ViewState& view = View();
+  const int32_t record = view.rememberedRecord;
+  if (!view.options.dontKeepPos && record >= 0) {
     const int32_t visible = VisibleCount(table);
     int32_t found = -1;
     if (table.hasSortMap || table.hasFilterMap) {
@@ -64,7 +66,21 @@ void RestoreCurrentRecord(OpenTable& table) {
       table.topRow = std::max(0, found - Console().rows / 2);  // the row is shown mid-screen
     }
   }
-  app.rememberedRecord = 0;
+  view.rememberedRecord = 0;
+}
+
+void RowsChanged(int32_t before, const OpenTable& table) {
+  uint16_t flags = kRedrawRows;
+  if ((before > 1) != (VisibleCount(table) > 1)) flags |= kRedrawEdges;
+  View().redrawFlags |= flags;
+}
+
+void KeepCursorInView(OpenTable& table) {
+  const int32_t count = VisibleCount(table);
+  table.currentRow = std::clamp(table.currentRow, 0, std::max(0, count - 1));
+  if (table.topRow > table.currentRow) table.topRow = table.currentRow;
+  if (table.currentRow - table.topRow > GridRowCount() - 1) table.topRow = table.currentRow - (GridRowCount() - 1);
+  table.topRow = std::max(0, table.topRow);
 }
 
 }  // namespace zelt

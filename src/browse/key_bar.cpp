@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
+#include "browse/key_bar_labels.h"
+#include "browse/view_state.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "browse/key_bar_labels.h"
 
 namespace zelt {
 
@@ -48,11 +48,11 @@ int LabelBase(int shiftState) {
 }
 
 std::array<std::string, 12> LabelsFor(int shiftState, int context) {
-  const AppState& app = App();
+  const ViewState& view = View();
   std::array<std::string, 12> labels;
   if (context == kMainLoopContext) {
     int base = LabelBase(shiftState);
-    for (int k = 0; k < 12; ++k) labels[size_t(k)] = app.keyBarLabels.text[size_t(base + k)];
+    for (int k = 0; k < 12; ++k) labels[size_t(k)] = view.keyBarLabels.text[size_t(base + k)];
     return labels;
   }
   labels.fill(kBlank);
@@ -63,7 +63,7 @@ std::array<std::string, 12> LabelsFor(int shiftState, int context) {
   if (shiftState == 0) {
     labels[0] = "Help  ";
     labels[9] = "Quit  ";
-    if (context == 40) labels[11] = app.keyBarLabels.text[kLabelTitles];
+    if (context == 40) labels[11] = view.keyBarLabels.text[kLabelTitles];
   }
   if (shiftState != 0 && shiftState != 1) return labels;
   for (const ContextLabel& l : kContextLabels) {
@@ -77,14 +77,14 @@ std::array<std::string, 12> LabelsFor(int shiftState, int context) {
 
 }  // namespace
 
-void ForceKeyBarRedraw() { App().lastShiftState = -1; }
+void ForceKeyBarRedraw() { View().lastShiftState = -1; }
 
 void InstallKeyBarRedraw() { KeyServices().redrawKeyBar = ForceKeyBarRedraw; }
 
 void DrawKeyBar(int shiftState, int context) {
-  AppState& app = App();
-  if (shiftState == app.lastShiftState) return;
-  app.lastShiftState = shiftState;
+  ViewState& view = View();
+  if (shiftState == view.lastShiftState) return;
+  view.lastShiftState = shiftState;
   const std::array<std::string, 12> labels = LabelsFor(shiftState, context);
   const int y = Console().rows - 1;
   for (int k = 1; k <= 12; ++k) {

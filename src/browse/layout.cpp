@@ -1,11 +1,11 @@
 // Browse geometry: column positions, fixed columns, grid column widths and the row counts
 // that the screen height and the hex pane leave.
-#include "console/screen.h"
 #include "browse/layout.h"
+#include "console/screen.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "browse/view_state.h"
 #include "export/code_page.h"
 #include "table/field_value.h"
 #include "table/table_file.h"
@@ -35,7 +35,7 @@ int GridWidth(const OpenTable& table, int position) {
 
 std::string ScreenTitle(const OpenTable& table, int position) {
   std::string title = FieldName(table, FieldAtPosition(table, position));
-  return App().headerAnsi ? AnsiToOem(std::move(title)) : title;
+  return View().headerAnsi ? AnsiToOem(std::move(title)) : title;
 }
 
 bool IsColumnReadOnly(const OpenTable& table, int position) {
@@ -43,8 +43,8 @@ bool IsColumnReadOnly(const OpenTable& table, int position) {
   return field >= 0 && table.computedColumns && table.computedColumns->entries[size_t(field)].readOnly != 0;
 }
 
-int GridRowCount() { return Console().rows - App().hexPaneRows - 6; }
-int FormRowCount() { return Console().rows - App().hexPaneRows - 5; }
-int LastAreaRow() { return Console().rows - 3 - App().hexPaneRows; }
+int GridRowCount() { return Console().rows - View().hexPaneRows - 6; }
+int FormRowCount() { return Console().rows - View().hexPaneRows - 5; }
+int LastAreaRow() { return Console().rows - 3 - View().hexPaneRows; }
 
 }  // namespace zelt

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "browse/view_state.h"
 #include "export/code_page.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -31,7 +31,7 @@ int LoadRecord(OpenTable& table, int32_t row) {
 }
 
 void LoadShownRecord(OpenTable& table, int32_t row) {
-  if (App().editMode && row == table.currentRow) {
+  if (View().editMode && row == table.currentRow) {
     std::memcpy(table.recordBuffer.data(), table.editCopy.data(),
                 std::min<size_t>(table.header.recordLength, table.editCopy.size()));
     return;

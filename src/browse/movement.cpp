@@ -1,22 +1,22 @@
 // Cursor movements in the grid and the form. The limits come first so that a move that
 // cannot happen neither commits the edit nor asks for a redraw.
-#include "console/screen.h"
 #include "browse/movement.h"
+#include "console/screen.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
+#include "browse/view_state.h"
 #include "table/records.h"
 
 namespace zelt {
 
 namespace {
 
-void Redraw(uint16_t flags) { App().redrawFlags |= flags; }
+void Redraw(uint16_t flags) { View().redrawFlags |= flags; }
 
 int FixedWidth(const OpenTable& table) {
   int sum = 0;
@@ -181,7 +181,7 @@ void ScrollUp(OpenTable& table) {
 void ToggleView(OpenTable& table) {
   if (!CommitEdit(table, false)) return;
   table.formView = !table.formView;
-  App().keyBarLabels.text[kLabelView] = ViewKeyLabel(table.formView);
+  View().keyBarLabels.text[kLabelView] = ViewKeyLabel(table.formView);
   AdjustAfterLayout(table);
   Redraw(kRedrawView);
 }
@@ -211,10 +211,10 @@ void AdjustAfterLayout(OpenTable& table) {
 
 void ToggleHexPane(OpenTable& table) {
   if (!CommitEdit(table, true)) return;
-  AppState& app = App();
-  app.hexPaneRows = app.hexPaneRows ? 0 : 4;
+  ViewState& view = View();
+  view.hexPaneRows = view.hexPaneRows ? 0 : 4;
   // The pane takes the last four grid rows: a cursor on one of them moves up with the view.
-  if (app.hexPaneRows && table.currentRow - table.topRow > GridRowCount() - 1) table.topRow += 4;
+  if (view.hexPaneRows && table.currentRow - table.topRow > GridRowCount() - 1) table.topRow += 4;
   Redraw(kRedrawFrame);
 }
 

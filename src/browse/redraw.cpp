@@ -2,8 +2,6 @@
 // ordinary text never writes the last column, which belongs to the frame.
 #include "browse/redraw.h"
 
-#include "app/app_state.h"
-#include "console/screen.h"
 #include "browse/form_view.h"
 #include "browse/grid_view.h"
 #include "browse/key_bar.h"
@@ -11,29 +9,31 @@
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
 #include "browse/status_line.h"
+#include "browse/view_state.h"
+#include "console/screen.h"
 #include "table/records.h"
 
 namespace zelt {
 
 void DrawFrame() {
-  AppState& app = App();
-  const int h = app.hexPaneRows;
+  ViewState& view = View();
+  const int h = view.hexPaneRows;
   Console().rightMargin = 0;
   FillSpaces(0, 0, Console().columns, Console().colors.Status1);
   DrawBox(0, 1, Console().columns - 1, Console().rows - 2, Console().colors.Frame, Console().frames.Double, 0);
   if (h == 4) DrawBox(0, Console().rows - 2 - h, Console().columns - 1, Console().rows - 2, Console().colors.Frame, Console().frames.HexWindow, 0);
   DrawTitle();
-  app.lastClockSecond = -1;  // row 0 was cleared: the idle routine puts the clock back at once
-  app.lastShiftState = -1;
+  view.lastClockSecond = -1;  // row 0 was cleared: the idle routine puts the clock back at once
+  view.lastShiftState = -1;
   DrawKeyBar(0, 0);
   Console().rightMargin = 1;
-  app.redrawFlags = kRedrawView;
+  view.redrawFlags = kRedrawView;
 }
 
 void DrawFrameEdges() {
-  const AppState& app = App();
+  const ViewState& view = View();
   Console().rightMargin = 0;
-  PutRun(2, Console().rows - 2 - app.hexPaneRows, Console().columns - 4, Console().frames.HorlineDouble, Console().colors.Frame);
+  PutRun(2, Console().rows - 2 - view.hexPaneRows, Console().columns - 4, Console().frames.HorlineDouble, Console().colors.Frame);
   for (int y = 3, last = LastAreaRow(); y <= last; ++y) {
     PutCell(Console().columns - 1, y, Console().frames.VerlineDouble, Console().colors.Frame);
   }
@@ -41,28 +41,28 @@ void DrawFrameEdges() {
 }
 
 void RedrawFrameAndView(OpenTable* table) {
-  AppState& app = App();
-  if (app.redrawFlags & kRedrawFrame) {
+  ViewState& view = View();
+  if (view.redrawFlags & kRedrawFrame) {
     // A table opened in the form (StartMode) or another current table: the F2 label must
     // name the other layout of the table now shown before the key bar is drawn.
-    if (table) app.keyBarLabels.text[kLabelView] = ViewKeyLabel(table->formView);
+    if (table) view.keyBarLabels.text[kLabelView] = ViewKeyLabel(table->formView);
     DrawFrame();
   }
-  if (app.redrawFlags & kRedrawEdges) DrawFrameEdges();
+  if (view.redrawFlags & kRedrawEdges) DrawFrameEdges();
   if (table) {
     RedrawView(*table);
   } else {
-    app.redrawFlags = 0;
+    view.redrawFlags = 0;
   }
 }
 
 void RedrawView(OpenTable& table) {
-  AppState& app = App();
-  uint16_t flags = app.redrawFlags;
+  ViewState& view = View();
+  uint16_t flags = view.redrawFlags;
   if (flags == 0) return;
   // An empty view draws no rows at all: what the last records left there must go.
   if (VisibleCount(table) == 0 && flags != kRedrawEditorOnly) flags |= kRedrawView;
-  const int h = app.hexPaneRows;
+  const int h = view.hexPaneRows;
   if (flags & kRedrawClear) {
     for (int y = 2, last = LastAreaRow(); y <= last; ++y) FillSpaces(1, y, Console().columns - 2, Console().colors.Frame);
     if (h == 4) {
@@ -70,7 +70,7 @@ void RedrawView(OpenTable& table) {
     }
   }
   if (flags == kRedrawEditorOnly) {
-    app.redrawFlags = 0;
+    view.redrawFlags = 0;
     return;
   }
   DrawCounters();
@@ -81,7 +81,7 @@ void RedrawView(OpenTable& table) {
     if (flags & kRedrawTitles) DrawGridTitles(table);
     DrawGridRows(table);
   }
-  app.redrawFlags = 0;
+  view.redrawFlags = 0;
 }
 
 }  // namespace zelt

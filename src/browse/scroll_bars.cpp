@@ -2,9 +2,9 @@
 // writes, so it is drawn with the right margin lifted.
 #include "browse/scroll_bars.h"
 
-#include "app/app_state.h"
-#include "console/screen.h"
 #include "browse/layout.h"
+#include "browse/view_state.h"
+#include "console/screen.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -17,13 +17,13 @@ Thumb ScrollThumb(long long position, long long count, int track) {
 }
 
 void DrawScrollBars(const OpenTable& table) {
-  if (!App().options.scrollBars) return;
-  const AppState& app = App();
+  if (!View().options.scrollBars) return;
+  const ViewState& view = View();
   const FrameChars& frames = Console().frames;
   uint8_t attr = Console().colors.Frame;
   int columnCount = ColumnCount(table);
   if (columnCount > 1) {
-    int y = Console().rows - 2 - app.hexPaneRows;
+    int y = Console().rows - 2 - view.hexPaneRows;
     int track = Console().columns - 6;
     PutCell(2, y, 0x11, attr);
     PutCell(Console().columns - 3, y, 0x10, attr);
@@ -35,7 +35,7 @@ void DrawScrollBars(const OpenTable& table) {
   if (count > 1) {
     int x = Console().columns - 1;
     int bottom = LastAreaRow();
-    int track = Console().rows - 7 - app.hexPaneRows;
+    int track = Console().rows - 7 - view.hexPaneRows;
     Console().rightMargin = 0;
     PutCell(x, 3, 0x1E, attr);
     PutCell(x, bottom, 0x1F, attr);

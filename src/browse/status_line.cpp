@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/slots.h"
+#include "browse/scroll_bars.h"
+#include "browse/view_state.h"
 #include "console/screen.h"
 #include "console/screen_text.h"
-#include "browse/scroll_bars.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -29,11 +28,11 @@ long long ShownRecordNumber(const OpenTable& table, int32_t row) {
 }  // namespace
 
 void DrawTitle() {
-  const AppState& app = App();
+  const ViewState& view = View();
   const OpenTable* table = CurrentTable();
   if (!table) return;
   char slot[16];
-  int length = std::snprintf(slot, sizeof slot, "[%d]", app.currentSlot);
+  int length = std::snprintf(slot, sizeof slot, "[%d]", view.currentSlot);
   // A table read through a password has its cipher hooks installed.
   bool encoded = bool(table->afterReadRecord);
   PutText(0, 0, slot, encoded ? Console().colors.Status3 : Console().colors.Status2);

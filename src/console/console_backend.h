@@ -22,6 +22,8 @@ struct StartScreen {
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
+  // Whether TakeOver can work (a terminal backend needs a terminal to take).
+  virtual bool CanTakeOver() const { return true; }
   // Takes over the screen and keyboard (once) and tells what was there.
   virtual StartScreen TakeOver() = 0;
   // Makes the frame visible. `touchedRows` marks the rows written since the last call.
@@ -43,6 +45,13 @@ class ConsoleBackend {
   // Gives the screen and keyboard back as they were found; `frame` is the start screen with
   // the start cursor, for backends that show it themselves.
   virtual void GiveBack(const ScreenFrame& frame) = 0;
+  // True once after the terminal changed under the program (a resize, or the program was
+  // stopped and continued), with the terminal's size now. The backend has taken the
+  // terminal again where needed and sends the next frame whole.
+  virtual bool TakeScreenChange(int& /*columns*/, int& /*rows*/) { return false; }
+  // Gives the terminal back and stops the program, as a shell's Ctrl+Z does; returns when the
+  // program is continued (TakeScreenChange then reports it).
+  virtual void Suspend() {}
 };
 
 }  // namespace zelt

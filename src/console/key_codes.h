@@ -17,6 +17,7 @@ inline constexpr KeyCode kKeyCtrlTab = 0x9400;
 inline constexpr KeyCode kKeyCtrlShiftTab = 0x9409;
 inline constexpr KeyCode kKeyBackspace = 0x0E08;
 inline constexpr KeyCode kKeyCtrlE = 0x1205;
+inline constexpr KeyCode kKeyCtrlZ = 0x2C1A;
 inline constexpr KeyCode kKeyCtrlShiftE = 0x12F5;
 
 inline constexpr KeyCode kKeyF1 = 0x3B00;

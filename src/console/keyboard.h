@@ -49,6 +49,10 @@ struct WaitKeyServices {
   // Called as each wait starts, so the key bar is drawn whole at the first idle pass even
   // when the shift state has not changed (a window may have covered it).
   std::function<void()> redrawKeyBar;
+  // Called with the wait's context after the screen was measured again (the terminal was
+  // resized, or the program continued after a stop); true ends the wait with no key (0), so
+  // the caller can draw itself at the new size. Without it the wait goes on.
+  std::function<bool(int)> screenChanged;
 };
 WaitKeyServices& KeyServices();
 
@@ -56,7 +60,8 @@ WaitKeyServices& KeyServices();
 // the browse view; empty until then.
 IdleRoutine& StandardIdleRoutine();
 
-// The next key for the caller, after serving F1, Alt+F5, Ctrl+Del and macro keys itself.
+// The next key for the caller, after serving F1, Alt+F5, Ctrl+Del, Ctrl+Z (the program stops
+// until the shell continues it) and macro keys itself; or 0 when screenChanged asked for it.
 // The idle routine runs before each wait and several times a second while waiting.
 KeyCode WaitKey(int context, const IdleRoutine& idle);
 

@@ -27,6 +27,8 @@ ConsoleBackend& Backend() {
   return *Console().backend;
 }
 
+bool ScreenAvailable() { return Backend().CanTakeOver(); }
+
 void MeasureScreen() {
   StartScreen start = Backend().TakeOver();
   ConsoleState& c = Console();
@@ -44,6 +46,30 @@ void MeasureScreen() {
   c.cursorShape = start.cursorShape;
   Console().userScreen = c.cells;
   Console().mousePresent = DetectMouse();
+}
+
+bool RemeasureScreen() {
+  int columns = 0, rows = 0;
+  if (!Backend().TakeScreenChange(columns, rows)) return false;
+  ConsoleState& c = Console();
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 25);
+  std::vector<uint16_t> cells(static_cast<size_t>(columns) * rows, 0x0720);
+  const int keptColumns = std::min(columns, c.columns), keptRows = std::min(rows, c.rows);
+  for (int y = 0; y < keptRows; ++y) {
+    const size_t from = static_cast<size_t>(y) * c.columns;
+    if (from + keptColumns > c.cells.size()) break;
+    std::copy_n(c.cells.begin() + from, keptColumns, cells.begin() + static_cast<size_t>(y) * columns);
+  }
+  c.cells.swap(cells);
+  c.columns = columns;
+  c.rows = rows;
+  c.bytesPerRow = 2 * columns;
+  c.screenBytes = c.bytesPerRow * rows;
+  c.touchedRows.assign(static_cast<size_t>(rows), 1);
+  c.cursorX = std::min(c.cursorX, columns - 1);
+  c.cursorY = std::min(c.cursorY, rows - 1);
+  return true;
 }
 
 void RestoreStartScreen() {

@@ -53,9 +53,15 @@ inline constexpr uint16_t kCursorUnderline = 0x0607;
 inline constexpr uint16_t kCursorHalfBlock = 0x0307;
 inline constexpr uint16_t kCursorBlock = 0x0007;
 
+// Whether the screen can be taken over at all (a terminal on standard input and output).
+bool ScreenAvailable();
 // Takes over the screen: geometry into AppState (rows at least 25), start cursor position
 // and shape, the copy `userScreen`, mouse detection.
 void MeasureScreen();
+// Takes in a change of the terminal the backend reports (a resize, a return from a stop):
+// the geometry is measured again (rows at least 25), the cells keep what fits of the screen
+// at its place, and every row is sent again at the next flush. False when nothing changed.
+bool RemeasureScreen();
 // Puts the start screen, cursor and shape back and frees `userScreen`.
 void RestoreStartScreen();
 // Shows the screen from before the start until one key is pressed (the key is consumed).

@@ -73,48 +73,38 @@ class TerminalBackend : public ConsoleBackend {
     bool linuxTerm = linuxConsole_ || (term && std::strncmp(term, "linux", 5) == 0);
     // Older Linux consoles read the private '>' sequences as colour changes: ask only others.
     requestKeyboard_ = !linuxTerm;
-    std::string exitBytes;
-    if (requestKeyboard_) exitBytes += kLeaveKeyboard;
-    exitBytes += kLeaveScreen;
-    bool haveModes = tcgetattr(in_, &original_) == 0;
-    ArmTerminalRestore(in_, out_, original_, exitBytes);
-    if (haveModes) {
-      termios raw = original_;
-      raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-      raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-      raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-      raw.c_cflag |= CS8;
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSADRAIN, &raw);
+    exitBytes_.clear();
+    if (requestKeyboard_) exitBytes_ += kLeaveKeyboard;
+    exitBytes_ += kLeaveScreen;
+    haveModes_ = tcgetattr(in_, &original_) == 0;
+    if (haveModes_) {
+      raw_ = original_;
+      raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+      raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+      raw_.c_cflag |= CS8;
+      raw_.c_cc[VMIN] = 1;
+      raw_.c_cc[VTIME] = 0;
     }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof(sa));
     sa.sa_handler = OnResize;  // no SA_RESTART: a resize ends the wait and repaints
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
-    std::string enter(kEnterScreen);
-    if (requestKeyboard_) enter += kEnterKeyboard;
-    WriteAll(out_, enter.data(), enter.size());
+    Enter();
     active_ = true;
     return s;
   }
 
   void Present(const ScreenFrame& frame, const std::vector<uint8_t>&) override {
     if (!active_ || userScreen_) return;
-    if (g_resized) {
-      g_resized = 0;
-      int columns = frame.columns, rows = frame.rows;
-      QuerySize(columns, rows);
-      renderer_.SetTerminalSize(columns, rows);
-      renderer_.Invalidate();
-    }
     output_.clear();
     renderer_.Render(frame, output_);
     if (!output_.empty()) WriteAll(out_, output_.data(), output_.size());
   }
 
   bool WaitForKey(int timeoutMs) override {
+    RetakeAfterStop();
     if (decoder_.HasKey()) return true;
     const long deadline = NowMs() + timeoutMs;
     for (;;) {
@@ -188,10 +178,7 @@ class TerminalBackend : public ConsoleBackend {
   // exit while the user's screen shows leaves no mode behind on either screen.
   void ShowUserScreen(const std::vector<uint16_t>&) override {
     if (!active_) return;
-    std::string show;
-    if (requestKeyboard_) show += kLeaveKeyboard;
-    show += "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-    WriteAll(out_, show.data(), show.size());
+    LeaveForUserScreen();
     userScreen_ = true;
   }
 
@@ -206,6 +193,28 @@ class TerminalBackend : public ConsoleBackend {
 
   void GiveBack(const ScreenFrame&) override {
     if (active_) Leave();
+  }
+
+  // Keys are read from the input and the screen drawn on the output: both must be terminals.
+  bool CanTakeOver() const override { return isatty(in_) == 1 && isatty(out_) == 1; }
+
+  bool TakeScreenChange(int& columns, int& rows) override {
+    RetakeAfterStop();
+    const bool changed = continued_ || g_resized != 0;
+    continued_ = false;
+    g_resized = 0;
+    if (!active_ || !changed) return false;
+    columns = 80;
+    rows = 25;
+    QuerySize(columns, rows);
+    renderer_.SetTerminalSize(columns, rows);
+    renderer_.Invalidate();
+    return true;
+  }
+
+  void Suspend() override {
+    // The SIGTSTP handler gives the terminal back and stops; raise returns after SIGCONT.
+    if (active_) raise(SIGTSTP);
   }
 
  private:
@@ -233,6 +242,32 @@ class TerminalBackend : public ConsoleBackend {
     _exit(1);
   }
 
+  void LeaveForUserScreen() {
+    std::string show;
+    if (requestKeyboard_) show += kLeaveKeyboard;
+    show += "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    WriteAll(out_, show.data(), show.size());
+  }
+
+  // After a stop (which gave the terminal back) and SIGCONT: the terminal is taken again at
+  // once, so keys are read raw even before the screen is repainted; the user's screen stays
+  // in view when it was showing.
+  void RetakeAfterStop() {
+    if (!TakeContinued() || !active_) return;
+    Enter();
+    if (userScreen_) LeaveForUserScreen();
+    continued_ = true;
+  }
+
+  // Raw mode, the alternate screen and the keyboard protocols; armed to be undone on exit.
+  void Enter() {
+    ArmTerminalRestore(in_, out_, original_, exitBytes_);
+    if (haveModes_) tcsetattr(in_, TCSADRAIN, &raw_);
+    std::string enter(kEnterScreen);
+    if (requestKeyboard_) enter += kEnterKeyboard;
+    WriteAll(out_, enter.data(), enter.size());
+  }
+
   void Leave() {
     RestoreTerminalNow();
     active_ = false;
@@ -243,7 +278,11 @@ class TerminalBackend : public ConsoleBackend {
   bool linuxConsole_ = false;
   bool requestKeyboard_ = false;
   bool userScreen_ = false;
+  bool haveModes_ = false;
+  bool continued_ = false;
   termios original_{};
+  termios raw_{};
+  std::string exitBytes_;
   FrameRenderer renderer_;
   KeyDecoder decoder_;
   std::string output_;

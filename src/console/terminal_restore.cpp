@@ -1,7 +1,9 @@
 // Terminal restoration from exit handlers and signal handlers. Only async-signal-safe calls
-// (write, tcsetattr, sigaction, raise) happen on the signal path, on static storage.
+// (write, tcsetattr, sigaction, sigprocmask, raise) happen on the signal path, on static
+// storage.
 #include "console/terminal_restore.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,6 +34,28 @@ void OnSignal(int sig) {
 
 void OnExit() { RestoreTerminalNow(); }
 
+volatile sig_atomic_t g_continued = 0;
+
+// Gives the terminal back, stops the way SIGTSTP does by default, and after SIGCONT puts this
+// handler back and leaves the retaking of the terminal to the program.
+void OnStop(int) {
+  const int savedErrno = errno;
+  RestoreTerminalNow();
+  struct sigaction stop, ours;
+  std::memset(&stop, 0, sizeof(stop));
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);  // pending while this handler runs; the unblocking stops the process
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 1;
+  errno = savedErrno;
+}
+
 }  // namespace
 
 void ArmTerminalRestore(int inFd, int outFd, const termios& original, std::string_view exitBytes) {
@@ -51,6 +75,17 @@ void ArmTerminalRestore(int inFd, int outFd, const termios& original, std::strin
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   sigemptyset(&sa.sa_mask);
   for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+  // No SA_RESTART: the interrupted wait returns, and the program takes the terminal again.
+  std::memset(&sa, 0, sizeof(sa));
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+bool TakeContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
 }
 
 void RestoreTerminalNow() {

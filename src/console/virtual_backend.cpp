@@ -6,7 +6,7 @@
 
 namespace zelt {
 
-VirtualBackend::VirtualBackend(int columns, int lastRow) {
+VirtualBackend::VirtualBackend(int columns, int lastRow) : columns_(columns), rows_(lastRow + 1) {
   start.columns = columns;
   start.lastRow = lastRow;
 }
@@ -26,6 +26,13 @@ void VirtualBackend::PushIdle() { script_.push_back(Entry{Entry::Kind::kIdle, {}
 
 void VirtualBackend::PushModifiers(uint8_t mods) {
   script_.push_back(Entry{Entry::Kind::kModifiers, {}, mods});
+}
+
+void VirtualBackend::PushResize(int columns, int rows) {
+  Entry e{Entry::Kind::kResize, {}, 0};
+  e.columns = columns;
+  e.rows = rows;
+  script_.push_back(e);
 }
 
 void VirtualBackend::ScriptEnded() {
@@ -58,6 +65,11 @@ bool VirtualBackend::WaitForKey(int) {
   Entry& e = script_.front();
   if (e.kind == Entry::Kind::kKey) return true;
   if (e.kind == Entry::Kind::kModifiers) modifiers_ = e.mods;
+  if (e.kind == Entry::Kind::kResize) {
+    columns_ = e.columns;
+    rows_ = e.rows;
+    changed_ = true;
+  }
   script_.pop_front();
   return false;
 }
@@ -80,6 +92,20 @@ void VirtualBackend::ShowUserScreen(const std::vector<uint16_t>& userScreen) {
 }
 
 void VirtualBackend::HideUserScreen() { userScreenShowing_ = false; }
+
+bool VirtualBackend::TakeScreenChange(int& columns, int& rows) {
+  if (!changed_) return false;
+  changed_ = false;
+  columns = columns_;
+  rows = rows_;
+  renderer_.Invalidate();
+  return true;
+}
+
+void VirtualBackend::Suspend() {
+  ++suspends_;
+  changed_ = true;
+}
 
 void VirtualBackend::GiveBack(const ScreenFrame& frame) {
   Present(frame, std::vector<uint8_t>(static_cast<size_t>(frame.rows), 1));

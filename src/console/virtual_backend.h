@@ -25,6 +25,8 @@ class VirtualBackend : public ConsoleBackend {
   void PushIdle();
   // The held modifier keys change (kMod* bits); the idle routine sees it before the next key.
   void PushModifiers(uint8_t mods);
+  // The terminal takes this size: the wait ends without a key, and TakeScreenChange tells.
+  void PushResize(int columns, int rows);
   size_t ScriptLeft() const { return script_.size(); }
   // Called when a key is wanted and the script is empty. It must not return normally
   // (tests throw from it); when it does, or none is set, the process aborts.
@@ -46,6 +48,9 @@ class VirtualBackend : public ConsoleBackend {
   const std::vector<uint16_t>& userScreenSeen() const { return userScreenSeen_; }
   int userScreenShows() const { return userScreenShows_; }
   bool givenBack() const { return givenBack_; }
+  // Times the program stopped itself (Ctrl+Z); each stop is continued at once, and the
+  // next TakeScreenChange reports it with the same size.
+  int suspends() const { return suspends_; }
 
   StartScreen TakeOver() override;
   void Present(const ScreenFrame& frame, const std::vector<uint8_t>& touchedRows) override;
@@ -56,12 +61,15 @@ class VirtualBackend : public ConsoleBackend {
   void ShowUserScreen(const std::vector<uint16_t>& userScreen) override;
   void HideUserScreen() override;
   void GiveBack(const ScreenFrame& frame) override;
+  bool TakeScreenChange(int& columns, int& rows) override;
+  void Suspend() override;
 
  private:
   struct Entry {
-    enum class Kind : uint8_t { kKey, kIdle, kModifiers } kind;
+    enum class Kind : uint8_t { kKey, kIdle, kModifiers, kResize } kind;
     KeyEvent key;
     uint8_t mods = 0;
+    int columns = 0, rows = 0;
   };
   void ScriptEnded();
 
@@ -78,6 +86,9 @@ class VirtualBackend : public ConsoleBackend {
   std::vector<uint16_t> userScreenSeen_;
   int userScreenShows_ = 0;
   bool givenBack_ = false;
+  int suspends_ = 0;
+  bool changed_ = false;
+  int columns_, rows_;  // the terminal's size now
 };
 
 }  // namespace zelt

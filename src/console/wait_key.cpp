@@ -1,5 +1,6 @@
-// WaitKey: macro playback, the idle loop with its flush, and the keys served in every
-// context (Ctrl+Del, Alt+F5, F1, macro keys), in that order.
+// WaitKey: macro playback, the idle loop with its flush (and the screen's changes of size),
+// and the keys served in every context (Ctrl+Del, Ctrl+Z, Alt+F5, F1, macro keys), in that
+// order.
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -37,6 +38,10 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       // The idle routine runs before every wait, so it also runs at once after each key;
       // what it drew is flushed with the rest before blocking.
       for (;;) {
+        if (RemeasureScreen() && s.screenChanged && s.screenChanged(context)) {
+          HideMouse();
+          return 0;
+        }
         int mouseColumn = 0, mouseRow = 0;
         if (Console().mousePresent) ReadMouse(&mouseColumn, &mouseRow);
         if (idle) idle(context, ShiftState(), mouseColumn, mouseRow);
@@ -47,6 +52,10 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       KeyCode key = ReadKey();
       if (key == kKeyMacroRecord) {
         if (s.toggleRecording) s.toggleRecording();
+        continue;
+      }
+      if (key == kKeyCtrlZ) {
+        backend.Suspend();
         continue;
       }
       // Recorded before F1 and Alt+F5 are served, so a macro replays them too.

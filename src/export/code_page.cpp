@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 
-#include "app/user_dir.h"
 #include "console/page_unicode.h"
 #include "table/file_io.h"
 
@@ -277,12 +276,6 @@ std::vector<std::string> ListCodeTablesIn(const std::string& directory) {
     titles.push_back(title);
   }
   return titles;
-}
-
-std::vector<std::string> ListCodeTables() {
-  std::string directory = FindDataFile("tbl");
-  if (directory.empty()) return {"&Default"};
-  return ListCodeTablesIn(directory);
 }
 
 namespace {

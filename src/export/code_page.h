@@ -75,10 +75,9 @@ const char* TableCodePageName(const OpenTable& table);
 // 0 when undecided: counts the vowels А О Е У а о е у in each.
 int GuessCodePage(const uint8_t* bytes, size_t length);
 
-// "&Default" followed by the titles of the code-table files (tbl/*.tbl in the program's
-// data directories): the first 128 bytes of each, trailing spaces removed.
-std::vector<std::string> ListCodeTables();
-// The same for one directory (the lookup above picks the directory).
+// "&Default" followed by the titles of the code-table files (*.tbl) in a directory: the first
+// 128 bytes of each, trailing spaces removed. A directory that cannot be read gives
+// "&Default" alone. (ListCodeTables in app/user_dir.h looks in the program's data directories.)
 std::vector<std::string> ListCodeTablesIn(const std::string& directory);
 
 }  // namespace zelt

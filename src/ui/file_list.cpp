@@ -277,6 +277,8 @@ std::string FileLine(FileEntry& entry, int dateFormat) {
 }
 
 std::string EntryPath(const FileListState& state, const FileEntry& entry) {
+  // Without a known directory the name is still good relative to the current one.
+  if (state.directory.empty()) return entry.name;
   std::string path = state.directory;
   if (path.empty() || path.back() != '/') path += '/';
   return path + entry.name;

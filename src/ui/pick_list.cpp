@@ -52,10 +52,9 @@ class OpenList {
  public:
   OpenList(PickListSpec& spec, int count) : spec_(spec), items_(spec.items), count_(count) {}
 
-  void Place() {
+  // `longest`: the longest visible label.
+  void Place(int longest) {
     const int W = Console().columns, H = Console().rows;
-    int longest = 0;
-    for (int i = 0; i < count_; ++i) longest = std::max(longest, LabelOf(items_[i]).Length());
     w_ = (longest + 1 >= 20 ? longest + 1 : 20) + 1;
     if (spec_.centred) {
       if (H - 4 < count_) {
@@ -166,12 +165,16 @@ class OpenList {
   int w_ = 0;
 };
 
-int CountItems(std::vector<MenuItem>& items) {
+// Counts the items up to the end mark and sets their hot letters, in one pass over them
+// (a list may hold millions); also measures the longest visible label.
+int CountItems(std::vector<MenuItem>& items, int* longest) {
   int count = 0;
+  *longest = 0;
   for (MenuItem& item : items) {
     if (item.text.empty() && !(item.flags & kItemLiteral)) break;
     ItemLabel label = LabelOf(item);
     item.hotLetter = label.hotIndex >= 0 ? Upper(static_cast<uint8_t>(label.after[0])) : 0;
+    *longest = std::max(*longest, label.Length());
     if (++count == INT32_MAX) break;
   }
   return count;
@@ -180,10 +183,11 @@ int CountItems(std::vector<MenuItem>& items) {
 }  // namespace
 
 int PickList(PickListSpec& spec, int helpTopic) {
-  spec.count = CountItems(spec.items);
+  int longest = 0;
+  spec.count = CountItems(spec.items, &longest);
   if (spec.count == 0) return kPickCancel;
   OpenList list(spec, spec.count);
-  list.Place();
+  list.Place(longest);
   ScreenCopy saved = SaveScreen();
   list.DrawFrame();
   list.DrawRows();

@@ -468,7 +468,7 @@ TEST(ZeltMain, BatchRepairSaysWhatItChanged) {
 
 TEST(ZeltMain, UsageTextLines) {
   std::string usage = UsageText();
-  EXPECT_EQ(usage.rfind("ZELT for DOS. Version 2.99.02", 0), 0u);
+  EXPECT_EQ(usage.rfind("ZELT for Linux. Version 2.99.02", 0), 0u);
   size_t second = usage.find('\n') + 1;
   size_t third = usage.find('\n', second) + 1;
   EXPECT_EQ(usage.substr(third),

@@ -79,6 +79,20 @@ TEST(UserDirectory, DataIsLookedUpInTheUserDirectoryFirst) {
   EXPECT_EQ(FindDataFile("help/english.dbf"), home.File("help/english.dbf"));
 }
 
+TEST(UserDirectory, CodeTablesComeFromTheDataDirectories) {
+  EnvGuard guard{"ZELT_HOME"};
+  test::TempDir home;
+  std::filesystem::create_directories(home.File("tbl"));
+  test::WriteFileBytes(home.File("tbl/short.tbl"), {'S', 'h', 'o', 'r', 't', ' '});
+  setenv("ZELT_HOME", home.path().c_str(), 1);
+  EXPECT_EQ(ListCodeTables(), (std::vector<std::string>{"&Default", "Short"}));
+  test::TempDir empty;
+  setenv("ZELT_HOME", empty.path().c_str(), 1);
+  std::vector<std::string> tables = ListCodeTables();
+  ASSERT_FALSE(tables.empty());
+  EXPECT_EQ(tables[0], "&Default");
+}
+
 TEST(ReplaceFileContents, NewAndExistingFiles) {
   test::TempDir dir;
   std::string path = dir.File("a/b/list.lst");

@@ -12,7 +12,7 @@
 
 #include "console/screen.h"
 #include "app/main_loop.h"
-#include "app/selection.h"
+#include "browse/selection.h"
 #include "browse/key_bar_labels.h"
 #include "browse/redraw_flags.h"
 #include "browse/view_harness.h"

@@ -5,8 +5,10 @@
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "browse/key_bar_labels.h"
+#include "browse/layout.h"
 #include "browse/view_harness.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 
 namespace zelt {
 namespace {
@@ -14,7 +16,8 @@ namespace {
 constexpr uint16_t kEsc = 0x011B, kTab = 0x0F09, kShiftTab = 0x0F00, kDown = 0x5000, kUp = 0x4800,
                    kRight = 0x4D00, kLeft = 0x4B00, kIns = 0x5200, kF2 = 0x3C00, kF10 = 0x4400,
                    kF12 = 0x8600, kShiftF12 = 0x8800, kCtrlTab = 0x9400, kCtrlShiftTab = 0x9409,
-                   kCtrlEnd = 0x7500, kCtrlHome = 0x7700, kStar = 0x092A, kAltA = 0x1E00;
+                   kCtrlEnd = 0x7500, kCtrlHome = 0x7700, kStar = 0x092A, kAltA = 0x1E00,
+                   kF1 = 0x3B00;
 
 class MainLoop : public test::ViewTest {
  protected:
@@ -155,6 +158,40 @@ TEST_F(MainLoop, ClockRunsInTheStatusLine) {
   EXPECT_EQ(test::CharAt(73, 0), 0xB3);
   std::string clock = test::RowText(0, 74, 5);
   EXPECT_TRUE(clock[2] == ':' || clock[2] == ' ') << clock;
+}
+
+TEST_F(MainLoop, AResizeRedrawsTheWholeViewAtTheNewSizeWithoutAKey) {
+  OpenTable& t = Numbered(60);
+  t.currentRow = 50;
+  t.topRow = 40;
+  struct Seen {
+    std::string keyBar;
+    int corner, clockBar;
+    int32_t topRow;
+  };
+  std::vector<Seen> seen;
+  KeyServices().showHelp = [&](int, const IdleRoutine&) {
+    const int w = Console().columns, h = Console().rows;
+    seen.push_back({test::RowText(h - 1, 0, 16), test::CharAt(w - 1, h - 2), test::CharAt(w - 7, 0), t.topRow});
+    if (h == 40) t.topRow = 20;  // the tall screen shows rows 20 to 53, the cursor's among them
+  };
+  backend().PushResize(120, 40);
+  backend().PushKey(kF1);
+  backend().PushResize(80, 25);
+  backend().PushKey(kF1);
+  backend().PushKey(kEsc);
+  RunMainLoop();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.keyBar, " 1Help   2Fields");
+    EXPECT_EQ(s.corner, Console().frames.Double[8]);  // the frame's bottom right corner
+    EXPECT_EQ(s.clockBar, Console().frames.VerlineSingle);
+  }
+  EXPECT_EQ(seen[0].topRow, 40);  // the cursor's row was on the screen: nothing scrolled
+  EXPECT_GT(seen[1].topRow, 20);  // on the shorter screen the view scrolled to keep it there
+  EXPECT_LE(seen[1].topRow, 50);
+  EXPECT_GT(seen[1].topRow + GridRowCount(), 50);
+  EXPECT_EQ(t.currentRow, 50);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(WaitKey, MacroServicesInTheirOrder) {
     return k;
   };
   s.startMacro = [&](KeyCode k) {
-    if (k != 0x2C1A) return false;  // Ctrl+Z is bound to "ab"
+    if (k != 0x1519) return false;  // Ctrl+Y is bound to "ab"
     playing = {0x1E61, 0x3062};
     return true;
   };
@@ -82,12 +82,12 @@ TEST(WaitKey, MacroServicesInTheirOrder) {
   EXPECT_EQ(recorded, (std::vector<KeyCode>{kKeyF1, kKeyAltF5, 0x2064}));
 
   // While recording, a bound key is returned as it is.
-  vb.PushKey(0x2C1A);
-  EXPECT_EQ(WaitKey(10, nullptr), 0x2C1A);
+  vb.PushKey(0x1519);
+  EXPECT_EQ(WaitKey(10, nullptr), 0x1519);
   recording = false;
 
   // Not recording: the bound key starts its macro and is not returned; the played keys are.
-  vb.PushKey(0x2C1A);
+  vb.PushKey(0x1519);
   EXPECT_EQ(WaitKey(10, nullptr), 0x1E61);
   EXPECT_EQ(WaitKey(10, nullptr), 0x3062);  // straight from the macro: the script is empty
   EXPECT_EQ(vb.ScriptLeft(), 0u);
@@ -118,6 +118,68 @@ TEST(WaitKey, IdleRunsBeforeEachWaitAndSeesShiftChanges) {
   EXPECT_EQ(lastShiftSeen.front(), -1);  // the key bar was told to redraw as the wait started
   // What the idle routine drew was flushed before the wait.
   EXPECT_EQ((vb.shown()[70] & 0xFF), '1');
+}
+
+TEST(WaitKey, AResizeMeasuresTheScreenAgainKeepingWhatFits) {
+  struct Case {
+    int columns, rows;      // the terminal's new size
+    int wantColumns, wantRows;
+    int context;            // the wait ends (0) only where screenChanged says so
+    KeyCode first;
+  };
+  const Case cases[] = {
+      {120, 40, 120, 40, 10, 0},
+      {120, 40, 120, 40, 20, kKeyEsc},
+      {60, 10, 60, 25, 10, 0},  // narrower, and the rows stay at least 25
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " context " << c.context);
+    VirtualConsole console;
+    VirtualBackend& vb = console.backend();
+    std::vector<int> contexts;
+    KeyServices().screenChanged = [&](int context) {
+      contexts.push_back(context);
+      return context == 10;
+    };
+    PutText(0, 0, "kept", 0x1F);
+    PutText(50, 24, "corner", 0x1F);
+    vb.PushResize(c.columns, c.rows);
+    vb.PushKey(kKeyEsc);
+    EXPECT_EQ(WaitKey(c.context, nullptr), c.first);
+    EXPECT_EQ(contexts, std::vector<int>{c.context});
+    EXPECT_EQ(Console().columns, c.wantColumns);
+    EXPECT_EQ(Console().rows, c.wantRows);
+    EXPECT_EQ(Console().cells.size(), size_t(c.wantColumns) * c.wantRows);
+    EXPECT_EQ(RowText(0, 0, 4), "kept");
+    EXPECT_EQ(RowText(24, 50, 6), "corner");
+    if (c.first == 0) {
+      EXPECT_EQ(WaitKey(c.context, nullptr), kKeyEsc);
+    }
+    // The whole screen went out at the new size.
+    EXPECT_EQ(vb.shown().size(), size_t(c.wantColumns) * c.wantRows);
+    EXPECT_EQ(int(vb.lastTouchedRows().size()), c.wantRows);
+  }
+}
+
+TEST(WaitKey, CtrlZStopsTheProgramAndTheWholeScreenGoesOutAgain) {
+  VirtualConsole console;
+  VirtualBackend& vb = console.backend();
+  int changes = 0;
+  KeyServices().screenChanged = [&](int) { return ++changes, false; };
+  std::vector<KeyCode> recorded;
+  KeyServices().macroRecording = [] { return true; };
+  KeyServices().recordKey = [&](KeyCode k) { recorded.push_back(k); };
+  vb.PushKeys({kKeyEsc, kKeyEsc, kKeyCtrlZ, kKeyEnter});
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEsc);  // the first flush sends every row
+  PutText(0, 3, "screen", 0x1F);
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEsc);
+  EXPECT_EQ(vb.lastTouchedRows(), std::vector<int>{3});
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEnter);  // Ctrl+Z is served, not returned
+  EXPECT_EQ(vb.suspends(), 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vb.lastTouchedRows().size(), 25u);  // every row, after the return
+  EXPECT_EQ(RowText(3, 0, 6), "screen");
+  EXPECT_EQ(recorded, (std::vector<KeyCode>{kKeyEsc, kKeyEsc, kKeyEnter}));  // a stop is no macro key
 }
 
 TEST(WaitKey, FlushesOnlyWhatChangedBeforeWaiting) {

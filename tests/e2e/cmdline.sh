@@ -39,7 +39,7 @@ expect() {
 }
 
 usage=$(printf '%s\n' \
-  "ZELT for DOS. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables" \
+  "ZELT for Linux. Version 2.99.02 - viewer and editor of dBase, FoxPro and Visual FoxPro tables" \
   "(c) The ZELT developers. Sources, news and bug reports: see README.md of the ZELT sources" \
   "Use:" \
   $'\tZELT [switches] [filename.dbf]' \

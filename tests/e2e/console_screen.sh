@@ -21,17 +21,20 @@ printf '%s\n' "$colours" | sed -n 1p | grep -q $'\e\\[[0-9;]*97[;m]' || fail "br
 printf '%s\n' "$colours" | sed -n 1p | grep -q $'\e\\[[0-9;]*44[;m]' || fail "blue background"
 printf '%s\n' "$colours" | sed -n 4p | grep -q $'\e\\[[0-9;]*46[;m]' || fail "cyan background"
 
-# A resize keeps the program's 80x25 geometry: the repaint is clipped to a smaller window
-# and padded with blanks in a larger one.
+# A resize measures the screen again (rows stay at least 25, the rest is clipped) and ends
+# the wait, so the driver draws itself at the new size.
 tm resize-window -t zc -x 60 -y 20
-wait_pane "╔$(printf '═%.0s' $(seq 1 59))"
-tm capture-pane -p -t zc | sed -n 1p | grep -qx "╔$(printf '═%.0s' $(seq 1 59))" || fail "clipped repaint"
+wait_log "size 60x25"
+wait_pane "╔$(printf '═%.0s' $(seq 1 58))╗"
 tm resize-window -t zc -x 90 -y 27
-wait_pane "═╗"
+wait_log "size 90x27"
+wait_pane "$(printf '═%.0s' $(seq 1 88))╗"
 pane=$(tm capture-pane -p -t zc)
-printf '%s\n' "$pane" | sed -n 25p | grep -q "^╚═*╝ *$" || fail "padded repaint: bottom frame"
-[ -z "$(printf '%s\n' "$pane" | sed -n 26p | tr -d ' ')" ] || fail "padded repaint: row 26 not blank"
+printf '%s\n' "$pane" | sed -n 1p | grep -qx "╔═*╗" || fail "top frame at 90 columns"
+printf '%s\n' "$pane" | sed -n 27p | grep -qx "╚═*╝" || fail "bottom frame on row 27"
 tm resize-window -t zc -x 80 -y 25
+for _ in $(seq 1 100); do [ "$(grep -cx 'size 80x25' "$log")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -cx 'size 80x25' "$log")" -ge 2 ] || fail "no redraw back at 80x25"
 sleep 0.3
 
 # The message box: rows 9-15, Cancel selected first (style 256), Left then Enter gives 0.

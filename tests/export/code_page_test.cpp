@@ -121,15 +121,7 @@ TEST(CodeTables, TitlesOfTblFiles) {
 
   std::vector<std::string> expected{"&Default", "Short", " ", "Russian KOI-8"};  // SHORT, blank, koi8
   EXPECT_EQ(ListCodeTablesIn(dir), expected);
-
-  setenv("ZELT_HOME", home.path().c_str(), 1);
-  EXPECT_EQ(ListCodeTables(), expected);
-  test::TempDir empty;
-  setenv("ZELT_HOME", empty.path().c_str(), 1);
-  std::vector<std::string> tables = ListCodeTables();
-  ASSERT_FALSE(tables.empty());
-  EXPECT_EQ(tables[0], "&Default");
-  unsetenv("ZELT_HOME");
+  EXPECT_EQ(ListCodeTablesIn(home.File("no-such-directory")), std::vector<std::string>{"&Default"});
 }
 
 }  // namespace

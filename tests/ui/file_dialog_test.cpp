@@ -50,7 +50,7 @@ class FileDialogTest : public ::testing::Test {
   }
   // Runs the dialog; `look` sees the screen while the dialog waits for its first key.
   template <typename Look>
-  std::optional<std::string> Run(VirtualBackend& vb, Look look, const std::string& mask = "*.dbf") {
+  std::optional<std::string> Run(Look look, const std::string& mask = "*.dbf") {
     bool looked = false;
     StandardIdleRoutine() = [&](int context, int, int, int) {
       if (!looked) {
@@ -59,7 +59,6 @@ class FileDialogTest : public ::testing::Test {
       }
       return 0;
     };
-    (void)vb;
     return FileDialog(mask);
   }
   test::TempDir dir_;
@@ -76,7 +75,7 @@ TEST_F(FileDialogTest, BoxListingAndEnterOnAFile) {
   const ScreenCopy before = SaveScreen();
   const ColorScheme& colors = Console().colors;
   vb.PushKeys({kKeyDown, kKeyDown, kKeyEnter});
-  std::optional<std::string> chosen = Run(vb, [&](int context) {
+  std::optional<std::string> chosen = Run([&](int context) {
     EXPECT_EQ(context, 35);
     EXPECT_EQ(test::CharAt(10, 2), 0xDA);
     EXPECT_EQ(test::CharAt(69, 21), 0xD9);
@@ -104,10 +103,10 @@ TEST_F(FileDialogTest, EscAndF10LeaveWithoutAChoiceAndTheDirectoryStaysWhereTheU
   VirtualBackend& vb = console.backend();
   ::mkdir(dir_.File("sub").c_str(), 0755);
   vb.PushKeys({kKeyDown, kKeyEnter, kKeyEsc});
-  EXPECT_FALSE(Run(vb, [](int) {}));
+  EXPECT_FALSE(Run([](int) {}));
   EXPECT_EQ(CurrentDirectory(), dir_.File("sub"));
   vb.PushKeys({kKeyBackspace, kKeyF10});
-  EXPECT_FALSE(Run(vb, [](int) {}));
+  EXPECT_FALSE(Run([](int) {}));
   EXPECT_EQ(CurrentDirectory(), dir_.path());
 }
 
@@ -140,13 +139,13 @@ TEST_F(FileDialogTest, MaskPromptChangesTheListingAndTheBottomEdge) {
   vb.PushKey(kKeyF9);
   Type(vb, "*.txt");  // the first key replaces the old mask
   vb.PushKeys({kKeyEnter, kKeyDown, kKeyEnter});
-  std::optional<std::string> chosen = Run(vb, [](int) {});
+  std::optional<std::string> chosen = Run([](int) {});
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, CurrentDirectory() + "/notes.txt");
 
   // An empty mask or a cancel keeps the old one.
   vb.PushKeys({kKeyF9, KeyCode(0x1519), kKeyEnter, kKeyF9, kKeyEsc, kKeyDown, kKeyEnter});
-  chosen = Run(vb, [](int) {});
+  chosen = Run([](int) {});
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, CurrentDirectory() + "/a.dbf");
 }
@@ -155,7 +154,7 @@ TEST_F(FileDialogTest, DriveListOffersTheMountPoints) {
   VirtualConsole console;
   VirtualBackend& vb = console.backend();
   vb.PushKeys({kKeyF2, kKeyHome, kKeyEnter, kKeyEsc});
-  EXPECT_FALSE(Run(vb, [](int) {}));
+  EXPECT_FALSE(Run([](int) {}));
   EXPECT_EQ(CurrentDirectory(), "/");  // the first mount point in order
 }
 
@@ -166,7 +165,7 @@ TEST_F(FileDialogTest, ALongDirectoryIsCutFromTheLeftInTheTitle) {
   ::mkdir(dir_.File(name + "END").c_str(), 0755);
   ASSERT_EQ(::chdir((name + "END").c_str()), 0);
   vb.PushKey(kKeyEsc);
-  Run(vb, [&](int) {
+  Run([&](int) {
     const std::string title = RowText(2, 13, 54);
     EXPECT_EQ(title, std::string(51, 'n') + "END");
   });

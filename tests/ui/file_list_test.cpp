@@ -284,6 +284,17 @@ TEST_F(FileListTest, ADirectoryThatCannotBeEnteredOrWasRemovedNeverTrapsTheUser)
   EXPECT_EQ(CurrentDirectory(), before);
   EXPECT_EQ(Names(state), (std::vector<std::string>{"..", "dangling.dbf"}));
 
+  // Opened inside a directory already removed: no path to show, ".." still leads out.
+  Make("vanished", true);
+  ASSERT_EQ(::chdir(dir_.File("vanished").c_str()), 0);
+  ASSERT_EQ(::rmdir(dir_.File("vanished").c_str()), 0);
+  FileListState fresh;
+  ReadDirectory(fresh);
+  EXPECT_EQ(fresh.directory, "");
+  EXPECT_EQ(Names(fresh), (std::vector<std::string>{".."}));
+  FileListKey(fresh, kKeyBackspace, nullptr);
+  EXPECT_EQ(fresh.directory, dir_.path());
+
   EXPECT_FALSE(ChangeToDirectory(state, dir_.File("no such place")));
   EXPECT_EQ(CurrentDirectory(), before);
   EXPECT_TRUE(ChangeToDirectory(state, "/"));

@@ -1,14 +1,13 @@
 // Marked rows and the block selection. Marks belong to row positions of the view, not to
 // records: a new filter or order keeps the same positions marked.
-#include "app/selection.h"
+#include "browse/selection.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/slots.h"
-#include "app/table_commands.h"
-#include "browse/redraw_flags.h"
+#include "browse/keep_position.h"
 #include "browse/movement.h"
+#include "browse/redraw_flags.h"
+#include "browse/view_state.h"
 #include "table/filter.h"
 #include "table/records.h"
 
@@ -17,7 +16,7 @@ namespace zelt {
 void ToggleSelection(int32_t row) {
   OpenTable* table = CurrentTable();
   if (!table || VisibleCount(*table) == 0) return;
-  auto& list = App().selectionList;
+  auto& list = View().selectionList;
   auto at = std::lower_bound(list.begin(), list.end(), row);
   if (at != list.end() && *at == row) {
     list.erase(at);
@@ -27,21 +26,21 @@ void ToggleSelection(int32_t row) {
 }
 
 void ClearSelection() {
-  App().selectionList.clear();
-  App().redrawFlags |= kRedrawRows;
+  View().selectionList.clear();
+  View().redrawFlags |= kRedrawRows;
 }
 
 bool IsRowSelected(int32_t row) {
-  const auto& list = App().selectionList;
+  const auto& list = View().selectionList;
   return !list.empty() && std::binary_search(list.begin(), list.end(), row);
 }
 
 void ShowSelectedOnly(OpenTable& table) {
-  AppState& app = App();
+  ViewState& view = View();
   const int32_t before = VisibleCount(table);
   std::vector<int32_t> records;
-  records.reserve(app.selectionList.size());
-  for (int32_t row : app.selectionList) {
+  records.reserve(view.selectionList.size());
+  for (int32_t row : view.selectionList) {
     off_t at = RecordPosition(table, row);
     if (at < 0) continue;  // a marked row beyond the view shows no record
     records.push_back(int32_t((at - off_t(table.header.headerLength)) / table.header.recordLength));
@@ -50,28 +49,28 @@ void ShowSelectedOnly(OpenTable& table) {
   table.filterCount = int32_t(records.size());
   table.filterMap = std::move(records);
   table.hasFilterMap = true;
-  app.selectionList.clear();
-  for (int32_t row = 0; row < table.filterCount; ++row) app.selectionList.push_back(row);
+  view.selectionList.clear();
+  for (int32_t row = 0; row < table.filterCount; ++row) view.selectionList.push_back(row);
   FirstRecord(table);
   KeepCursorInView(table);
   RowsChanged(before, table);
 }
 
 void ToggleBlock() {
-  AppState& app = App();
-  if (app.blockMode) {
+  ViewState& view = View();
+  if (view.blockMode) {
     EndBlockAndSelection();
     return;
   }
   OpenTable* table = CurrentTable();
   if (!table) return;
-  app.blockMode = 1;
-  app.blockAnchorColumn = table->currentColumn;
-  app.blockAnchorRow = table->currentRow;
+  view.blockMode = 1;
+  view.blockAnchorColumn = table->currentColumn;
+  view.blockAnchorRow = table->currentRow;
 }
 
 void EndBlockAndSelection() {
-  App().blockMode = 0;
+  View().blockMode = 0;
   ClearSelection();
 }
 
