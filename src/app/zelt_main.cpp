@@ -94,11 +94,11 @@ int ZeltMain(int argc, char** argv) {
     return 0;
   }
 
-  // A table that cannot be read still gets the text message; one that can is shown on the
+  // A table that does not open still gets the text message; one that opens is shown on the
   // screen, which needs a terminal (checked before any table joins the recent files).
   if (!ScreenAvailable()) {
     for (const std::string& name : names)
-      if (CanOpenForReading(name)) return NoTerminal();
+      if (OpenTableFile(name, true)) return NoTerminal();
   }
   // Each table into its own slot, as far as the slots go; the first that opens is current.
   int first = -1;

@@ -65,6 +65,8 @@ check_not "no shell text left" "Stopped"
 keys Down
 wait_for "4 / 8"
 keys Escape
+# A key within the lone-ESC wait would make it Alt+key: the shell's line comes after it.
+sleep 0.3
 keys "echo \"zelt-exit:\$?\"" Enter
 wait_for "zelt-exit:0"
 keys "stty -g > stty.after" Enter
