@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "table/file_io.h"
+#include "table/header_repair.h"
 #include "table/table_file.h"
 #include "table/table_format.h"
 
@@ -84,6 +85,13 @@ std::string DescribeHeaderChange(const uint8_t before[32], const uint8_t after[3
     add();
   }
   return text;
+}
+
+int CorrectHeaderReportingRefusals(const std::string& path) {
+  const char* refusal = nullptr;
+  int written = CorrectHeaderInBatch(path, &refusal);
+  if (refusal) Complain(path, std::string("header not corrected: ") + refusal);
+  return written;
 }
 
 int RunBatchRepair(const std::vector<std::string>& names, const BatchCorrector& correct, bool readOnly) {

@@ -17,6 +17,9 @@ using BatchCorrector = std::function<int(const std::string& path)>;
 // last line with their count; standard error gets each name that matches no file and each
 // file that is no table that opens. With `readOnly` ("/ro") nothing is written: the lines
 // say what a repair would change. Returns 0, or 2 when any of them could not be opened.
+// The corrector of the program: CorrectHeaderInBatch, naming a damaged header it left
+// alone (and why) on the error output.
+int CorrectHeaderReportingRefusals(const std::string& path);
 int RunBatchRepair(const std::vector<std::string>& names, const BatchCorrector& correct, bool readOnly);
 
 // What differs between two 32-byte fixed headers, as the user reads it: "version byte

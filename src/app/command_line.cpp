@@ -164,7 +164,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppState& 
   if (app.autoCorrectMode == 2) {
     result.batchFinished = true;
     const bool readOnly = app.readOnlySwitch != 0 || app.options.readOnly != 0;
-    result.exitCode = RunBatchRepair(names, correct ? correct : BatchCorrector(CorrectHeaderInBatch), readOnly);
+    result.exitCode = RunBatchRepair(names, correct ? correct : BatchCorrector(CorrectHeaderReportingRefusals), readOnly);
     return result;
   }
   // Each name is a table of its own; a pattern opens every table it matches (one that

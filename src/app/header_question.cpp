@@ -1,18 +1,46 @@
 // The damaged-header question.
 #include "app/header_question.h"
 
+#include <string>
+
 #include "app/app_state.h"
 #include "ui/message_box.h"
 #include "console/screen.h"
+#include "table/change_journal.h"
 #include "table/header_repair.h"
 
 namespace zelt {
 
+namespace {
+
+// The corrected header, written only when it describes the file; otherwise the user is
+// told why the file was left alone.
+void CorrectOrExplain(OpenTable& table) {
+  const char* refusal = nullptr;
+  if (WriteCorrectedHeader(table, &refusal) || !refusal) return;
+  std::string text = std::string("The header was not corrected:\n") + refusal + ".";
+  MessageBox(text.c_str(), "Attention", "OK", 0, 0);
+}
+
+}  // namespace
+
 int AskHeaderCorrection(OpenTable& table, int atStartUp) {
+  // A memo pack killed half-way left records pointing into either memo file: the old pair
+  // goes back on one question (until then no further pack runs).
+  if (table.interruptedMemoPack &&
+      MessageBox("The last memo pack of this database was interrupted.\n"
+                 "Do you wish to put the database and its memo file back as they were?",
+                 "Attention", "Restore\nCancel", 0, 0) == 0)
+    RestoreInterruptedMemoPack(table);
   if (table.headerErrors == 0) return 0;
+  if (table.headerErrors & kErrorHeaderLength) {
+    MessageBox("The field list of this database runs past its header.\nIt is opened read-only.", "Attention", "OK",
+               0, 0);
+    return 0;
+  }
   const bool readOnly = ReadOnlyRun() || table.readOnlyFile;
   if (App().autoCorrectMode != 0) {
-    if (!readOnly) WriteCorrectedHeader(table);
+    if (!readOnly) CorrectOrExplain(table);
     return 0;
   }
   int answer;
@@ -27,7 +55,7 @@ int AskHeaderCorrection(OpenTable& table, int atStartUp) {
         "ZELT detected a few errors in a header of the database.\nDo you wish to write down the corrected header?",
         "Attention", "Correct\nContinue\nCancel", 0, 52);
     if (answer == 0) {
-      WriteCorrectedHeader(table);
+      CorrectOrExplain(table);
       return 0;
     }
     if (answer == 1) return 0;

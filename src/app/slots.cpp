@@ -92,6 +92,10 @@ int OpenTableSlot(const std::string& path, OpenError* error) {
   table->editCopy.assign(kEditCopySize, 0);
   AddToListFile(canonical, ".lst");
   if (options.bakFiles == 2) table->bakPath = TemporaryBackupPath(table->tablePath);
+  table->continueWithoutBackup = [](OpenTable&) {
+    return MessageBox("Cannot make a backup copy of the database.\nDo you wish to continue without it?", "Attention",
+                      "Continue\nCancel", 1 << 8, 0) == 0;
+  };
   GuessHeaderAnsi(*table);
 
   ++app.lastSlot;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/batch_repair.h"
 #include "app/command_line.h"
 #include "app/export_cli.h"
 #include "app/config.h"
@@ -55,6 +56,7 @@ std::string CannotOpenMessage(const std::string& name) {
 
 int ZeltMain(int argc, char** argv) {
   AppState& app = App();
+  IgnoreFileSizeSignal();
   InstallExpressionHooks();
   PinUserDirectory();
   ReadConfiguration();
@@ -72,7 +74,7 @@ int ZeltMain(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   } else {
-    CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderInBatch);
+    CommandLineResult parsed = ParseCommandLine(argc, argv, app, CorrectHeaderReportingRefusals);
     if (!parsed.unknownSwitch.empty()) {
       std::fprintf(stderr, "zelt: unknown switch '%s' (a name that begins with - or / goes after --)\n",
                    parsed.unknownSwitch.c_str());

@@ -51,6 +51,7 @@ struct ConditionWorkArea {
   bool planned = false;
   int32_t plannedLiteral = 0;
   bool rejected = false;  // unbalanced parentheses or too long: no record matches
+  bool unevaluable = false;  // a record's substituted text passed the length limit
   bool compound = false;
   std::vector<ConditionPart> parts;
 
@@ -117,7 +118,10 @@ std::string_view Prepare(OpenTable& table, ConditionWorkArea& work, std::string_
 bool EvaluatePlanned(OpenTable& table, ConditionPart& part, ConditionWorkArea& work) {
   const SubstitutionPlan& plan = part.plan;
   int at;
-  if (!ApplySubstitution(table, plan, work.condition, at)) return false;
+  if (!ApplySubstitution(table, plan, work.condition, at)) {
+    work.unevaluable = true;
+    return false;
+  }
   if (at < 0) return false;  // no comparison operator: nothing can hold
   std::string_view s = work.condition;
   size_t position = size_t(at);
@@ -250,6 +254,8 @@ bool MatchRecord(OpenTable& table, std::string_view condition) {
 }
 
 void AllocateConditionWorkArea(OpenTable& table) { table.filterWork = NewWorkArea(); }
+
+bool ConditionUnevaluable(const OpenTable& table) { return table.filterWork && table.filterWork->unevaluable; }
 
 void FreeConditionWorkArea(OpenTable& table) { table.filterWork.reset(); }
 

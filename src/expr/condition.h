@@ -21,6 +21,11 @@ bool MatchRecord(OpenTable& table, std::string_view condition);
 
 // The work area of a filter run: allocated when the run starts, freed when it ends.
 void AllocateConditionWorkArea(OpenTable& table);
+// True when, since the work area was allocated, a record's condition could not be
+// evaluated: after substitution its text passed kMaxSubstitutedLength. Such a record does
+// not match, but a filter must not pass that off as an empty result.
+bool ConditionUnevaluable(const OpenTable& table);
+inline constexpr const char* kConditionNotEvaluatedMessage = "The condition could not be evaluated.";
 void FreeConditionWorkArea(OpenTable& table);
 
 }  // namespace zelt

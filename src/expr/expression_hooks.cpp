@@ -17,6 +17,7 @@ void InstallExpressionHooks() {
   hooks.matchRecord = &MatchRecord;
   hooks.allocateConditionWorkArea = &AllocateConditionWorkArea;
   hooks.freeConditionWorkArea = &FreeConditionWorkArea;
+  hooks.conditionUnevaluable = &ConditionUnevaluable;
   hooks.foldUpper = &FoldUpper;
 }
 

@@ -1,6 +1,8 @@
 // Backup copies: the whole table file copied once per opening, before its first change.
 #include "table/backup.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,33 +31,74 @@ bool IsSameFile(const std::string& path, int fd) {
 std::string TemporaryBackupPath(const std::string& tablePath) {
   size_t slash = tablePath.rfind('/');
   if (slash == std::string::npos) return SiblingPath(tablePath, ".bak");
+  return BackupDirectoryFor(tablePath) + "/" + tablePath.substr(slash + 1);
+}
+
+std::string BackupDirectoryFor(const std::string& tablePath) {
   const char* directory = std::getenv("TEMP");
   if (!directory || !*directory) directory = std::getenv("TMP");
   if (!directory || !*directory) directory = "/tmp";
   std::string path = directory;
-  if (path.back() != '/') path += '/';
-  return path + tablePath.substr(slash + 1);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // FNV-1a of the table's real directory: one subdirectory per directory of tables.
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : CanonicalPath(DirectoryOf(tablePath))) hash = (hash ^ c) * 0x100000001b3ull;
+  char name[64];
+  std::snprintf(name, sizeof name, "/zelt-backup-%u/%016llx", unsigned(::getuid()), (unsigned long long)hash);
+  return (path == "/" ? "" : path) + name;
 }
 
 namespace {
 
-// Deletes what lies at bakPath and copies the whole table file there; true when the copy
-// is complete.
+// Creates `path` with mode 0700 when missing; true when it is then a directory of this user
+// that nobody else may enter or write (a link or someone else's directory is refused).
+bool PrivateDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+// The backup directory of a table whose backups live under the temporary directory: both
+// levels (the user's and the table directory's) private.
+bool PrepareBackupDirectory(const std::string& bakPath) {
+  const std::string tableDirectory = DirectoryOf(bakPath);
+  return PrivateDirectory(DirectoryOf(tableDirectory)) && PrivateDirectory(tableDirectory);
+}
+
+// Copies the whole table file to a temporary name beside bakPath, flushes it and renames it
+// over bakPath: the previous backup stays until a complete copy replaces it, and a failed
+// copy leaves no file behind. The copy takes the table's permission bits.
 bool CopyTableTo(OpenTable& table) {
   if (table.bakPath.empty() || IsSameFile(table.bakPath, table.tableFile)) return false;
-  ::unlink(table.bakPath.c_str());
-  FileHandle copy(CreateShared(table.bakPath));
-  if (!copy.valid()) return false;
+  if (table.bakEnabled == 2 && table.bakPath.find("/zelt-backup-") != std::string::npos &&
+      !PrepareBackupDirectory(table.bakPath))
+    return false;
+  std::string temporary = table.bakPath + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  FileHandle copy(fd);
+  struct stat original {};
+  if (::fstat(table.tableFile, &original) == 0) ::fchmod(fd, original.st_mode & 07777);
   std::vector<uint8_t> chunk(kBackupChunk);
+  bool complete = false;
   for (off_t at = 0;;) {
     ssize_t got = ReadAt(table.tableFile, chunk.data(), chunk.size(), at);
-    if (got < 0) return false;
-    if (got > 0 && WriteAt(copy.get(), chunk.data(), size_t(got), at) != got) return false;
+    if (got < 0) break;
+    if (got > 0 && WriteAt(fd, chunk.data(), size_t(got), at) != got) break;
     at += got;
     // A read error after some bytes also comes back short: the copy is whole only when it
     // reached the end of the table.
-    if (size_t(got) < chunk.size()) return at >= FileSize(table.tableFile);
+    if (size_t(got) < chunk.size()) {
+      complete = at >= FileSize(table.tableFile);
+      break;
+    }
   }
+  complete = complete && SyncFile(fd);
+  copy.reset();
+  if (complete && ::rename(temporary.c_str(), table.bakPath.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
 }
 
 }  // namespace
@@ -64,7 +107,7 @@ bool CopyTableTo(OpenTable& table) {
 // next change rather than leaving a partial backup for good; within one change of several
 // steps it is not tried again (MultiStepChange).
 int MakeBackup(OpenTable& table, bool force) {
-  if (!force && (table.bakEnabled == 0 || table.bakDone)) return 1;
+  if (!force && (table.bakEnabled == 0 || table.bakDone || table.bakWaived)) return 1;
   if (!force && table.bakFailedInChange) return 0;
   if (!CopyTableTo(table)) {
     if (table.changeDepth > 0) table.bakFailedInChange = 1;
@@ -72,6 +115,20 @@ int MakeBackup(OpenTable& table, bool force) {
   }
   table.bakDone = 1;
   return 1;
+}
+
+bool BackupBeforeChange(OpenTable& table) {
+  if (MakeBackup(table, false)) return true;
+  if (!table.continueWithoutBackup) return true;
+  // Asked once per change of several steps: its later steps follow the answer.
+  if (table.changeDepth == 0) {
+    if (!table.continueWithoutBackup(table)) return false;
+  } else {
+    if (table.bakAnswerInChange == 0) table.bakAnswerInChange = table.continueWithoutBackup(table) ? 1 : -1;
+    if (table.bakAnswerInChange < 0) return false;
+  }
+  table.bakWaived = 1;
+  return true;
 }
 
 }  // namespace zelt

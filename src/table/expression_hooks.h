@@ -22,6 +22,8 @@ struct ExpressionHooks {
   bool (*matchRecord)(OpenTable& table, std::string_view condition) = nullptr;
   void (*allocateConditionWorkArea)(OpenTable& table) = nullptr;
   void (*freeConditionWorkArea)(OpenTable& table) = nullptr;
+  // Since the work area was allocated, some record's condition could not be evaluated.
+  bool (*conditionUnevaluable)(const OpenTable& table) = nullptr;
   // Upper-case folding of texts compared without regard to case.
   void (*foldUpper)(const OpenTable& table, char* text, size_t length) = nullptr;
 };

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
+#include <vector>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,11 +18,39 @@ void FileHandle::reset(int fd) {
   fd_ = fd;
 }
 
+namespace {
+
+FileFault gFault;
+
+// How many of `size` bytes the armed fault lets through (all of them when it is not armed).
+// Called before a transfer; with the budget spent, errno is set and a kill fault fires.
+size_t FaultAllowance(int64_t& left, size_t size) {
+  if (left < 0) return size;
+  if (left == 0) {
+    if (gFault.kill) ::raise(SIGKILL);
+    errno = gFault.error ? gFault.error : ENOSPC;
+    return 0;
+  }
+  return size_t(std::min<int64_t>(left, int64_t(size)));
+}
+
+void FaultSpend(int64_t& left, ssize_t n) {
+  if (left > 0 && n > 0) left -= std::min<int64_t>(left, n);
+}
+
+}  // namespace
+
+void SetFileFault(const FileFault& fault) { gFault = fault; }
+void ClearFileFault() { gFault = FileFault{}; }
+
 ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) {
   size_t done = 0;
   auto* p = static_cast<uint8_t*>(buffer);
   while (done < size) {
-    ssize_t n = ::pread(fd, p + done, size - done, offset + off_t(done));
+    size_t ask = FaultAllowance(gFault.readBytesLeft, size - done);
+    if (ask == 0) return done > 0 ? ssize_t(done) : -1;
+    ssize_t n = ::pread(fd, p + done, ask, offset + off_t(done));
+    FaultSpend(gFault.readBytesLeft, n);
     if (n < 0) {
       if (errno == EINTR) continue;
       return done > 0 ? ssize_t(done) : -1;
@@ -34,7 +65,10 @@ ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
   size_t done = 0;
   const auto* p = static_cast<const uint8_t*>(buffer);
   while (done < size) {
-    ssize_t n = ::pwrite(fd, p + done, size - done, offset + off_t(done));
+    size_t ask = FaultAllowance(gFault.writeBytesLeft, size - done);
+    if (ask == 0) break;
+    ssize_t n = ::pwrite(fd, p + done, ask, offset + off_t(done));
+    FaultSpend(gFault.writeBytesLeft, n);
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
@@ -50,6 +84,36 @@ off_t FileSize(int fd) {
   if (::fstat(fd, &st) != 0) return -1;
   return st.st_size;
 }
+
+bool ResizeFile(int fd, off_t size) {
+  while (::ftruncate(fd, size) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool GrowFile(int fd, off_t size) {
+  const off_t old = FileSize(fd);
+  if (old < 0) return false;
+  if (old >= size) return true;
+  static const std::vector<uint8_t> zeros(65536, 0);
+  for (off_t at = old; at < size;) {
+    size_t chunk = size_t(std::min<off_t>(size - at, off_t(zeros.size())));
+    ssize_t n = WriteAt(fd, zeros.data(), chunk, at);
+    if (n != ssize_t(chunk)) {
+      int saved = errno;
+      ResizeFile(fd, old);
+      errno = saved;
+      return false;
+    }
+    at += off_t(chunk);
+  }
+  return true;
+}
+
+bool SyncFile(int fd) { return ::fsync(fd) == 0; }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool FileExists(const std::string& path) {
   struct stat st {};

@@ -35,12 +35,37 @@ class FileHandle {
   int fd_ = -1;
 };
 
+// Test seam: makes the file layer fail the way a full disk, a file-size limit or a broken
+// device does, so each write path can be checked at its worst moment. Reads and writes
+// (and resizes, which count as writes) go on for the given number of bytes, then stop with
+// `error`; -1 bytes means no limit. With `kill` set the process kills itself with SIGKILL
+// instead, at exactly that byte. Never armed outside tests.
+struct FileFault {
+  int64_t writeBytesLeft = -1;
+  int64_t readBytesLeft = -1;
+  int error = 0;  // errno of the failing call (ENOSPC when 0)
+  bool kill = false;
+};
+void SetFileFault(const FileFault& fault);
+void ClearFileFault();
+
 // Reads up to `size` bytes at `offset`; returns the count read (short at end of file), -1 on error.
 ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset);
 // Writes all `size` bytes at `offset`; returns the count written (short on failure).
 ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset);
 // Size of the open file, -1 on error.
 off_t FileSize(int fd);
+// Grows the file to `size` bytes by writing zero bytes after its end, so the disk space is
+// really taken (a file extended by ftruncate is sparse, and writing into it later can still
+// fail on a full disk). On failure the file is cut back to its old size; false then.
+bool GrowFile(int fd, off_t size);
+// Cuts (or extends) the file to `size` bytes; false when the system refuses.
+bool ResizeFile(int fd, off_t size);
+// Flushes the file's data to the disk; false on failure.
+bool SyncFile(int fd);
+// SIGXFSZ would kill the program at the file-size limit; with it ignored the write fails
+// with EFBIG and is reported like any other write error.
+void IgnoreFileSizeSignal();
 bool FileExists(const std::string& path);
 // The real path of an existing file (links and "." / ".." resolved); `path` itself when it
 // cannot be resolved. Two names of one file give the same text.

@@ -76,6 +76,7 @@ bool VisibleRecordScan::LoadSingle(int32_t position) {
 
 int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress) {
   const bool allRecords = condition && *condition == kAllRecords;
+  const std::string previousText = table.filterText;
   if (condition && !allRecords) {
     if (!table.filterText.empty()) {
       std::string combined;
@@ -88,7 +89,6 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
   }
   if (!allRecords && table.filterText.empty()) return VisibleCount(table);
 
-  DropSortOrder(table);  // an order is over the old list; it has to be made again
   VisibleRecordScan scan(table);
   std::vector<int32_t> passed;
   passed.reserve(size_t(scan.count()));
@@ -107,7 +107,15 @@ int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, c
       return 0;
     }
   }
+  // A condition some record could not be evaluated for says nothing about the others: the
+  // view stays as it was (maps, order and filter text), and the caller reports it once.
+  const bool unevaluable = hooks.conditionUnevaluable && hooks.conditionUnevaluable(table);
   if (hooks.freeConditionWorkArea) hooks.freeConditionWorkArea(table);
+  if (unevaluable) {
+    table.filterText = previousText;
+    return kFilterNotEvaluated;
+  }
+  DropSortOrder(table);  // an order is over the old list; it has to be made again
   passed.shrink_to_fit();
   table.filterMap = std::move(passed);
   table.hasFilterMap = true;

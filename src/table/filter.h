@@ -23,7 +23,11 @@ using FilterProgress = std::function<int()>;
 // that hideDeleted allows and leaves filterText alone; any other text is combined with
 // filterText as "(old)&(new)". Returns the number of records that passed
 // (after an abort 0, and the table is left unfiltered). With no condition at all nothing
-// happens and the visible count is returned.
+// happens and the visible count is returned. When the condition could not be evaluated for
+// some record (its text too long after substitution) the result is kFilterNotEvaluated and
+// the view, filter text included, stays as it was; the command shows
+// kConditionNotEvaluatedMessage once.
+constexpr int32_t kFilterNotEvaluated = -1;
 int32_t SetFilter(OpenTable& table, std::optional<std::string_view> condition, const FilterProgress& progress = {});
 // Drops the sort order and the filter map; filterText stays for SetFilter to apply again.
 void DropFilterMaps(OpenTable& table);

@@ -22,7 +22,28 @@ constexpr size_t kAliasAreaMax = kAliasEntry * kMaxFields;
 
 }  // namespace
 
-int WriteCorrectedHeader(OpenTable& table) { return WriteHeader(table); }
+const char* HeaderRepairRefusal(const OpenTable& table) {
+  if (table.headerErrors & kErrorHeaderLength) return "the field list runs past the header";
+  const off_t size = FileSize(table.tableFile);
+  uint8_t stored[32];
+  if (size < 0 || ReadAt(table.tableFile, stored, sizeof stored, 0) != ssize_t(sizeof stored))
+    return "the header cannot be read";
+  if (size < off_t(table.header.headerLength)) return "the header is longer than the file";
+  const uint16_t storedLength = GetLE16(stored + 10);
+  const uint16_t length = table.header.recordLength;
+  if (storedLength != length) {
+    const off_t described = off_t(table.header.headerLength) + off_t(GetLE32(stored + 4)) * length;
+    if (size != described && size != described + 1) return "the record length disagrees with the field widths";
+  }
+  return nullptr;
+}
+
+int WriteCorrectedHeader(OpenTable& table, const char** refusal) {
+  const char* reason = HeaderRepairRefusal(table);
+  if (refusal) *refusal = reason;
+  if (reason) return 0;
+  return WriteHeader(table);
+}
 
 const std::string& AliasPathOf(OpenTable& table) {
   if (table.aliasPath.empty()) table.aliasPath = SiblingPath(table.tablePath, ".hdr");
@@ -68,10 +89,11 @@ int StoreOrRemoveAliases(OpenTable& table) {
   return ::unlink(AliasPathOf(table).c_str()) == 0 || errno == ENOENT ? 1 : 0;
 }
 
-int CorrectHeaderInBatch(const std::string& path) {
+int CorrectHeaderInBatch(const std::string& path, const char** refusal) {
+  if (refusal) *refusal = nullptr;
   std::unique_ptr<OpenTable> table = OpenTableFile(path);
   if (!table || table->headerErrors == 0) return 0;
-  int written = WriteCorrectedHeader(*table);
+  int written = WriteCorrectedHeader(*table, refusal);
   CloseTableFile(std::move(table));
   return written;
 }

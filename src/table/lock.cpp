@@ -3,13 +3,17 @@
 // (a second open of the table, an export reading it) is closed.
 #include "table/lock.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <thread>
 
 namespace zelt {
 
 namespace {
 
-constexpr off_t kLockLength = 0xFFFFFFFF;
+constexpr off_t kLockLength = 0;  // to the end of the file, wherever it lies
+constexpr auto kLockPatience = std::chrono::milliseconds(1500);
 
 bool SetLock(int fd, short type) {
   struct flock lock {};
@@ -46,5 +50,34 @@ const char* LockResultMessage(int result) {
 }
 
 const char* LockKeyLabel(const OpenTable& table) { return table.locked ? "Unlock" : "Lock  "; }
+
+ChangeLock::ChangeLock(OpenTable& table) : table_(table) {
+  table.lockRefused = false;
+  if (table.locked || table.changeLockDepth > 0 || table.readOnlyFile) {
+    held_ = true;
+  } else {
+    const auto until = std::chrono::steady_clock::now() + kLockPatience;
+    for (;;) {
+      if (SetLock(table.tableFile, F_WRLCK)) {
+        held_ = owned_ = true;
+        break;
+      }
+      if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+        held_ = true;  // no locking here (a file system without it): the write goes ahead
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  if (held_) ++table.changeLockDepth;
+  else table.lockRefused = true;
+}
+
+ChangeLock::~ChangeLock() {
+  if (!held_) return;
+  --table_.changeLockDepth;
+  if (owned_) SetLock(table_.tableFile, F_UNLCK);
+}
 
 }  // namespace zelt

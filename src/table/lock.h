@@ -1,5 +1,7 @@
-// The whole-file lock a user can take on a table: an fcntl write lock over the byte range
-// that DOS record locking used (offset 0, length 0xFFFFFFFF).
+// The whole-file lock: the one a user can take on a table, and the one every change that
+// moves records, changes the record count or writes a memo holds for its duration. An fcntl
+// write lock from offset 0 to the end of the file however large it grows (the DOS range of
+// 0xFFFFFFFF bytes would leave a table beyond 4 GiB partly unlocked).
 #pragma once
 
 #include "table/open_table.h"
@@ -21,5 +23,25 @@ int ToggleLock(OpenTable& table);
 const char* LockResultMessage(int result);
 // The key-bar label of the lock key: "Unlock" while locked, "Lock  " otherwise.
 const char* LockKeyLabel(const OpenTable& table);
+
+// Holds the whole-file lock for one change. When the user holds it already, or an outer
+// change does, nothing more is taken or released. A lock held by another program is waited
+// for a short while (another writer's append or memo write ends quickly); when it stays
+// held, held() is false, the change must be refused, and the table's lockRefused is set
+// so the command shows "Cannot lock database.". A table open read-only takes no lock: its
+// writes fail on their own. Reading never takes the lock.
+class ChangeLock {
+ public:
+  explicit ChangeLock(OpenTable& table);
+  ~ChangeLock();
+  ChangeLock(const ChangeLock&) = delete;
+  ChangeLock& operator=(const ChangeLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  OpenTable& table_;
+  bool held_ = false;
+  bool owned_ = false;
+};
 
 }  // namespace zelt

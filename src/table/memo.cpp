@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "table/field_value.h"
+#include "table/change_journal.h"
 #include "table/file_io.h"
+#include "table/lock.h"
 #include "table/records.h"
 #include "table/table_file.h"
 
@@ -185,19 +188,18 @@ std::vector<uint8_t> EncodeMemo(MemoLayout layout, const MemoBlock& block) {
 }
 
 // Writes a memo into fresh blocks and advances the next-free block number; returns the
-// memo's block number, 0 on failure. A next-free number pointing into the header area
-// (a damaged header) would overwrite the header: the memo then goes after the file's end.
+// memo's block number, 0 on failure.
 uint32_t AppendMemoBlock(int fd, MemoLayout layout, const MemoBlock& block) {
   MemoHeader header;
   if (block.bytes.size() > 0xFFFFFFFFull - 8) return 0;
   if (!ReadMemoHeader(fd, layout, header) || header.blockSize == 0) return 0;
   const uint64_t blockSize = header.blockSize;
-  uint64_t n = header.nextFree;
-  if (n * blockSize < kMemoHeaderArea) {
-    off_t size = FileSize(fd);
-    if (size < 0) return 0;
-    n = std::max(DivideRoundingUp(uint64_t(size), blockSize), DivideRoundingUp(kMemoHeaderArea, blockSize));
-  }
+  // A next-free number inside the header area or inside existing memos (a damaged header,
+  // another program's write) would overwrite them: the memo goes after the end of the file.
+  off_t size = FileSize(fd);
+  if (size < 0) return 0;
+  uint64_t n = std::max({uint64_t(header.nextFree), DivideRoundingUp(uint64_t(size), blockSize),
+                         DivideRoundingUp(kMemoHeaderArea, blockSize)});
   std::vector<uint8_t> bytes = EncodeMemo(layout, block);
   uint64_t next = n + DivideRoundingUp(bytes.size(), blockSize);
   if (next > 0xFFFFFFFFull) return 0;
@@ -212,16 +214,42 @@ uint32_t AppendMemoBlock(int fd, MemoLayout layout, const MemoBlock& block) {
 // Creates the empty memo file at the table's memoPath. CreateMemoFile names the new file
 // after the table; when the memo file had been found under another letter case, the new
 // one is moved to that name, and an unrelated file of the other case is never truncated.
-bool CreateEmptyMemoFile(OpenTable& table, int blockSize) {
+bool CreateEmptyMemoFile(OpenTable& table, int blockSize, mode_t mode) {
   const int variant = TableVariantForVersion(table.header.version);
   const std::string made = MemoPathFor(table.tablePath, variant);
   if (made != table.memoPath && FileExists(made)) return false;
   if (!CreateMemoFile(table.tablePath, variant, blockSize)) return false;
+  // The new file takes the permissions of the one it replaces.
+  ::chmod(made.c_str(), mode);
   if (made != table.memoPath && ::rename(made.c_str(), table.memoPath.c_str()) != 0) {
     ::unlink(made.c_str());
     return false;
   }
   return true;
+}
+
+// The bytes of every record's memo-like fields as stored, record after record.
+bool StoredMemoPointers(const OpenTable& table, std::vector<uint8_t>& pointers) {
+  const size_t length = table.header.recordLength;
+  std::vector<uint8_t> record(length);
+  for (uint32_t r = 0; r < table.header.recordCount; ++r) {
+    if (ReadAt(table.tableFile, record.data(), length, PhysicalRecordOffset(table, r)) != ssize_t(length)) return false;
+    for (int f = 0; f < table.fieldCount; ++f) {
+      if (!IsMemoField(table, f)) continue;
+      const uint8_t* field = record.data() + FieldOffset(table, f);
+      pointers.insert(pointers.end(), field, field + FieldWidth(table, f));
+    }
+  }
+  return true;
+}
+
+// Renames `path` to the first free name of `path`.1 .. `path`.999.
+bool MoveAside(const std::string& path) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = path + "." + std::to_string(n);
+    if (!FileExists(aside)) return ::rename(path.c_str(), aside.c_str()) == 0;
+  }
+  return false;
 }
 
 // The new block number of every memo field of every record, in record order; 0 where the
@@ -292,6 +320,9 @@ std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort) {
 int WriteMemo(OpenTable& table, int i, const std::string& text) {
   MemoLayout layout = LayoutOf(table.header.version);
   if (layout == MemoLayout::kNone || text.empty() || !FieldDescriptorOf(table, i)) return 0;
+  if (layout == MemoLayout::kDBase3 && text.find(char(kEndOfFile)) != std::string::npos) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   bool readOnly = false;
   FileHandle file(OpenShared(table.memoPath, &readOnly));
   if (!file.valid() || readOnly) return 0;
@@ -309,6 +340,15 @@ int MemoBlockSize(OpenTable& table) {
   if (!file.valid()) return 0;
   MemoHeader header;
   return ReadMemoHeader(file.get(), layout, header) ? int(header.blockSize) : 256;
+}
+
+bool MemoFileCanBePacked(OpenTable& table) {
+  MemoLayout layout = LayoutOf(table.header.version);
+  if (layout == MemoLayout::kNone || !FileExists(table.memoPath)) return true;  // nothing to read: skipped
+  bool readOnly = false;
+  FileHandle file(OpenShared(table.memoPath, &readOnly));
+  MemoHeader header;
+  return file.valid() && ReadMemoHeader(file.get(), layout, header) && header.blockSize != 0;
 }
 
 void ReleaseMemoCache(OpenTable& table) {
@@ -336,11 +376,31 @@ int PackMemoFile(OpenTable& table) {
   if (layout == MemoLayout::kNone || table.firstMemoField < 0 || temporary.empty()) return kMemoPackSkipped;
   if (table.readOnlyFile) return 0;  // the records could not take the new block numbers
   int blockSize = MemoBlockSize(table);
-  ::unlink(temporary.c_str());
-  if (::rename(table.memoPath.c_str(), temporary.c_str()) != 0) return kMemoPackSkipped;
-  if (!CreateEmptyMemoFile(table, blockSize)) {
+  // The journal keeps every record's memo pointers as stored: a pack killed while it
+  // rewrites them is undone by the next open (RestoreInterruptedMemoPack).
+  std::vector<uint8_t> pointers;
+  if (!StoredMemoPointers(table, pointers)) return 0;
+  ChangeJournal journal;
+  if (!journal.Begin(table, kJournalMemoPack, 0, pointers, 0)) return 0;
+  // A file under the temporary name may be the only copy of memos an earlier pack left
+  // there: it is moved aside, never deleted.
+  struct stat old {};
+  if (::stat(table.memoPath.c_str(), &old) != 0) {
+    journal.End();
+    return kMemoPackSkipped;
+  }
+  if (FileExists(temporary) && !MoveAside(temporary)) {
+    journal.End();
+    return 0;
+  }
+  if (::rename(table.memoPath.c_str(), temporary.c_str()) != 0) {
+    journal.End();
+    return kMemoPackSkipped;
+  }
+  if (!CreateEmptyMemoFile(table, blockSize, old.st_mode & 07777)) {
     // Without a new file the old one goes back to its name, so the memos stay reachable.
     ::rename(temporary.c_str(), table.memoPath.c_str());
+    journal.End();
     return 0;
   }
   bool readOnly = false;
@@ -353,9 +413,20 @@ int PackMemoFile(OpenTable& table) {
     newFile.reset();
     ::unlink(table.memoPath.c_str());
     ::rename(temporary.c_str(), table.memoPath.c_str());
+    journal.End();
     return 0;
   }
-  return RewriteMemoPointers(table, numbers);
+  oldFile.reset();
+  newFile.reset();
+  if (RewriteMemoPointers(table, numbers)) {
+    journal.End();
+    return 1;
+  }
+  // Some records may already point into the new file: every pointer goes back, and the old
+  // file back under its name.
+  journal.Close();
+  RestoreInterruptedMemoPack(table);
+  return 0;
 }
 
 }  // namespace zelt

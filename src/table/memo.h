@@ -17,7 +17,10 @@ namespace zelt {
 // object block (no text); such a text must not be written back in place of the memo.
 std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort = nullptr);
 // Writes `text` as a new memo at the end of the memo file and stores its block number in
-// field i of recordBuffer (the record itself is not written). 1 when stored, else 0.
+// field i of recordBuffer (the record itself is not written). 1 when stored, else 0. The
+// memo goes after both the next-free block and the end of the file, under the whole-file
+// lock (the next-free block is read under it). A dBase III text holding 0x1A is refused:
+// the next read would end the memo there.
 int WriteMemo(OpenTable& table, int i, const std::string& text);
 int MemoBlockSize(OpenTable& table);
 void ReleaseMemoCache(OpenTable& table);
@@ -28,6 +31,9 @@ void ReleaseMemoCache(OpenTable& table);
 // (or the table has no memo access) and nothing was changed.
 constexpr int kMemoPackSkipped = -1;
 int PackMemoFile(OpenTable& table);
+// False when the memo file exists but its header cannot be read or gives a block size of
+// 0: the pack could not read a single memo and must not start.
+bool MemoFileCanBePacked(OpenTable& table);
 // The temporary name of a memo file during the pack.
 std::string MemoPackTemporaryPath(const std::string& memoPath);
 

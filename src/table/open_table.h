@@ -34,6 +34,9 @@ enum TableVariant : int { kDBase3 = 0, kFoxPro = 1, kDBase4 = 2, kVisualFoxPro =
 constexpr uint32_t kErrorVersion = 1u << 0;
 constexpr uint32_t kErrorFields = 1u << 1;
 constexpr uint32_t kErrorRecordCount = 1u << 2;
+// The descriptors do not end at a terminator inside the header length: the table is opened
+// read-only, so no write can take record bytes for descriptors or the other way round.
+constexpr uint32_t kErrorHeaderLength = 1u << 3;
 
 struct OpenTable {
   // --- header and field list ---
@@ -60,6 +63,9 @@ struct OpenTable {
   int32_t hideDeleted = 0;
   int32_t reverseOrder = 0;
   int32_t locked = 0;
+  int32_t changeLockDepth = 0;  // > 0 while a change holds the whole-file lock (ChangeLock)
+  bool lockRefused = false;     // the last change was refused: another program holds the lock
+  bool interruptedMemoPack = false;  // a memo pack was killed half-way: the program asks to undo it
   int32_t bakEnabled = 0;
   int32_t bakDone = 0;
   std::string bakPath;
@@ -92,6 +98,10 @@ struct OpenTable {
   int32_t useFilterMap = 1;
   int32_t changeDepth = 0;        // > 0 while a change of several steps runs (MultiStepChange)
   int32_t bakFailedInChange = 0;  // its backup copy failed: not tried again until it ends
+  int32_t bakAnswerInChange = 0;  // 1 go on / -1 refuse without the backup, asked once per change
+  int32_t bakWaived = 0;          // the user chose to go on without a backup for this opening
+  // Asks whether to go on when a requested backup cannot be made (false: refuse the change).
+  std::function<bool(OpenTable&)> continueWithoutBackup;
 
   // --- memo cache ---
   std::vector<char> memoCache;  // last memo text read, with its block number

@@ -7,7 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "table/change_journal.h"
 #include "table/file_io.h"
+#include "table/lock.h"
 #include "table/memo.h"
 #include "table/table_file.h"
 
@@ -25,26 +27,8 @@ int32_t MapThrough(const std::vector<int32_t>& map, int32_t count, int32_t row) 
   return row >= 0 && row < count && size_t(row) < map.size() ? map[size_t(row)] : -1;
 }
 
-// Moves `length` bytes of the file from `from` to `to` through the transfer buffer. The
-// ranges may overlap: moving towards the end copies from the tail backwards, moving
-// towards the start copies front to back, so no byte is overwritten before it was read.
-bool MoveBytes(int fd, off_t from, off_t to, off_t length) {
-  if (length <= 0 || from == to) return true;
-  std::vector<uint8_t> buffer(size_t(std::min<off_t>(length, off_t(kMoveBufferSize))));
-  const off_t chunkMax = off_t(buffer.size());
-  for (off_t done = 0; done < length;) {
-    off_t chunk = std::min(chunkMax, length - done);
-    off_t at = to > from ? from + length - done - chunk : from + done;
-    if (ReadAt(fd, buffer.data(), size_t(chunk), at) != ssize_t(chunk)) return false;
-    if (WriteAt(fd, buffer.data(), size_t(chunk), at + (to - from)) != ssize_t(chunk)) return false;
-    done += chunk;
-  }
-  return true;
-}
-
 int WriteRecordAt(OpenTable& table, off_t at) {
-  if (at < 0) return 0;
-  MakeBackup(table, false);
+  if (at < 0 || !BackupBeforeChange(table)) return 0;
   if (table.beforeWriteRecord) table.beforeWriteRecord(table);
   const size_t length = table.header.recordLength;
   return WriteAt(table.tableFile, table.recordBuffer.data(), length, at) == ssize_t(length) ? 1 : 0;
@@ -78,52 +62,37 @@ class PhysicalAddressing {
   int32_t reverseOrder_;
 };
 
-// The record part of the pack: live records slide down over the deleted ones. Records are
-// read and written in chunks of the transfer buffer, but each one still passes through
-// recordBuffer with the read hook and the write hook, exactly as a record-by-record
-// ReadRecord/WriteRecord would, so an encoded table stays consistently encoded.
+// The record part of the pack: live records slide down over the deleted ones. Which
+// records are live is decided first, each record passing through recordBuffer and the read
+// hook exactly as ReadRecord would (an encoded table is judged by its decoded mark); the
+// records then move as they are stored, journaled, so a kill leaves a pack the next open
+// finishes.
 int PackRecords(OpenTable& table) {
   const size_t length = table.header.recordLength;
   const uint32_t count = table.header.recordCount;
+  if (!BackupBeforeChange(table)) return 0;
   const size_t perChunk = std::max<size_t>(1, kMoveBufferSize / length);
   std::vector<uint8_t> in(perChunk * length);
-  std::vector<uint8_t> out(perChunk * length);
-  size_t pending = 0;  // records waiting in `out`
-  uint32_t w = 0;      // next write position
-  uint32_t pendingAt = 0;  // where the first record in `out` goes
-
-  auto flush = [&]() {
-    if (pending == 0) return true;
-    MakeBackup(table, false);
-    size_t bytes = pending * length;
-    if (WriteAt(table.tableFile, out.data(), bytes, PhysicalRecordOffset(table, pendingAt)) != ssize_t(bytes))
-      return false;
-    pendingAt += uint32_t(pending);
-    pending = 0;
-    return true;
-  };
-
+  std::vector<uint8_t> live((size_t(count) + 7) / 8, 0);
+  uint32_t kept = 0;
   for (uint32_t r = 0; r < count;) {
     size_t n = std::min<size_t>(perChunk, count - r);
-    if (ReadAt(table.tableFile, in.data(), n * length, PhysicalRecordOffset(table, r)) != ssize_t(n * length)) {
-      flush();
-      return 0;
-    }
+    if (ReadAt(table.tableFile, in.data(), n * length, PhysicalRecordOffset(table, r)) != ssize_t(n * length)) return 0;
     for (size_t k = 0; k < n; ++k, ++r) {
       std::memcpy(table.recordBuffer.data(), in.data() + k * length, length);
       if (table.afterReadRecord) table.afterReadRecord(table);
       if (table.recordBuffer[0] == kDeletedMark) continue;
-      if (r != w) {
-        if (pending == 0) pendingAt = w;
-        if (table.beforeWriteRecord) table.beforeWriteRecord(table);
-        std::memcpy(out.data() + pending * length, table.recordBuffer.data(), length);
-        if (++pending == perChunk && !flush()) return 0;
-      }
-      ++w;
+      live[r / 8] = uint8_t(live[r / 8] | (1u << (r % 8)));
+      ++kept;
     }
   }
-  if (!flush()) return 0;
-  return w != count ? TruncateTable(table, int32_t(w)) : 1;
+  if (kept == count) return 1;
+  ChangeJournal journal;
+  if (!journal.Begin(table, kJournalPack, 0, live, std::min<size_t>(perChunk, count) * length)) return 0;
+  if (JournaledPackMove(table, journal, live) != int64_t(kept)) return 0;
+  int result = TruncateTable(table, int32_t(kept));
+  if (result) journal.End();
+  return result;
 }
 
 }  // namespace
@@ -174,8 +143,7 @@ int ReadMark(OpenTable& table, int32_t row) {
 
 int WriteMark(OpenTable& table, int32_t row) {
   off_t at = RecordPosition(table, row);
-  if (at < 0) return 0;
-  MakeBackup(table, false);
+  if (at < 0 || !BackupBeforeChange(table)) return 0;
   if (table.beforeWriteMark) table.beforeWriteMark(table);
   return WriteAt(table.tableFile, &table.deletionByte, 1, at) == 1 ? 1 : 0;
 }
@@ -192,8 +160,7 @@ int ReadField(OpenTable& table, int32_t row, int field) {
 
 int WriteField(OpenTable& table, int32_t row, int field) {
   off_t at = FieldPosition(table, row, field);
-  if (at < 0) return 0;
-  MakeBackup(table, false);
+  if (at < 0 || !BackupBeforeChange(table)) return 0;
   if (table.beforeWriteField) table.beforeWriteField(table, field);
   const size_t width = size_t(FieldWidth(table, field));
   const uint8_t* place = table.recordBuffer.data() + FieldOffset(table, field);
@@ -251,18 +218,43 @@ void PasteFromClipboard(OpenTable& table) {
 
 // The new record comes last in the current view whether or not it matches the filter:
 // the sort map gains the new position in the filtered list, the filter map the new
-// physical record. The maps grow only once the record is on disk.
+// physical record. The maps grow only once the record is on disk. The file grows to hold
+// the record and the end byte before the record is written, and a failed append puts the
+// file back as it was (its old end byte included).
 int AppendRecord(OpenTable& table, bool blank) {
   if (blank) BlankRecord(table);
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
+  MultiStepChange change(table);
+  // Another program may have appended since the count was read: the new record goes after
+  // every record the file holds now.
+  if (!table.readOnlyFile)
+    table.header.recordCount =
+        WholeRecordsInFile(table.tableFile, table.header.headerLength, table.header.recordLength);
   const uint32_t n = table.header.recordCount;
   if (n >= uint32_t(INT32_MAX)) return 0;
   const int32_t visible = VisibleCount(table);
+  const int fd = table.tableFile;
+  const off_t end = PhysicalRecordOffset(table, n);
+  const off_t oldSize = FileSize(fd);
+  if (oldSize < 0) return 0;
+  uint8_t oldEndByte = 0;
+  const bool hadEndByte = oldSize > end && ReadAt(fd, &oldEndByte, 1, end) == 1;
+  // A device that refuses the record may refuse the old end byte too: the file then ends
+  // right after the last record, which reads the same.
+  auto undo = [&]() {
+    ResizeFile(fd, std::max(oldSize, end));
+    if (hadEndByte && WriteAt(fd, &oldEndByte, 1, end) != 1 && oldSize == end + 1) ResizeFile(fd, end);
+    return 0;
+  };
+  if (!BackupBeforeChange(table)) return 0;
+  if (!GrowFile(fd, end + off_t(table.header.recordLength) + 1)) return 0;
   int written;
   {
     PhysicalAddressing physical(table, false);
     written = WriteRecordAtPhysical(table, int32_t(n));
   }
-  if (!written) return 0;
+  if (!written) return undo();
   auto extend = [](std::vector<int32_t>& map, int32_t at, int32_t value) {
     if (size_t(at) < map.size()) map[size_t(at)] = value;
     else {
@@ -283,35 +275,56 @@ int AppendRecord(OpenTable& table, bool blank) {
 // describe the file once the records behind the insertion point have moved.
 int InsertRecord(OpenTable& table, int32_t row, bool blank) {
   const int64_t count = table.header.recordCount;
-  if (MapsPresent(table) || row < 0 || count >= INT32_MAX) return 0;
+  if (MapsPresent(table) || row < 0 || count >= INT32_MAX || table.readOnlyFile) return 0;
   int64_t p = table.reverseOrder ? std::max<int64_t>(0, count - 1 - row) : row;
   if (p > count) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   MultiStepChange change(table);
-  MakeBackup(table, false);
-  const off_t start = PhysicalRecordOffset(table, p);
-  if (!MoveBytes(table.tableFile, start, start + table.header.recordLength, PhysicalRecordOffset(table, count) - start))
-    return 0;
+  if (!BackupBeforeChange(table)) return 0;
+  const off_t end = PhysicalRecordOffset(table, count);
   if (blank) BlankRecord(table);
-  if (!WriteRecordAtPhysical(table, int32_t(p))) return 0;
+  if (table.beforeWriteRecord) table.beforeWriteRecord(table);
+  const std::vector<uint8_t> record(table.recordBuffer.begin(), table.recordBuffer.begin() + table.header.recordLength);
+  // The journal first, then room: on a full disk or at the file-size limit the insert
+  // fails here, before any record has moved.
+  ChangeJournal journal;
+  if (!journal.Begin(table, kJournalInsert, uint32_t(p), record, size_t(end - PhysicalRecordOffset(table, p))))
+    return 0;
+  if (!GrowFile(table.tableFile, end + off_t(table.header.recordLength) + 1)) {
+    journal.End();
+    return 0;
+  }
+  if (!JournaledInsertMove(table, journal, p, record)) return 0;
   table.header.recordCount = uint32_t(count + 1);
-  return WriteHeader(table);
+  int result = WriteHeader(table);
+  if (result) journal.End();
+  return result;
 }
 
 int DeleteRecordPhysically(OpenTable& table, int32_t row) {
   const int64_t count = table.header.recordCount;
-  if (!PhysicalViewOnly(table) || row < 0 || row >= count) return 0;
+  if (!PhysicalViewOnly(table) || row < 0 || row >= count || table.readOnlyFile) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   MultiStepChange change(table);
-  MakeBackup(table, false);
-  const off_t next = PhysicalRecordOffset(table, int64_t(row) + 1);
-  if (!MoveBytes(table.tableFile, next, next - table.header.recordLength, PhysicalRecordOffset(table, count) - next))
+  if (!BackupBeforeChange(table)) return 0;
+  ChangeJournal journal;
+  if (!journal.Begin(table, kJournalDelete, uint32_t(row), {},
+                     size_t(PhysicalRecordOffset(table, count) - PhysicalRecordOffset(table, int64_t(row) + 1))))
     return 0;
-  return TruncateTable(table, int32_t(count - 1));
+  if (!JournaledDeleteMove(table, journal, row)) return 0;
+  int result = TruncateTable(table, int32_t(count - 1));
+  if (result) journal.End();
+  return result;
 }
 
 int TruncateTable(OpenTable& table, int32_t n) {
   if (!PhysicalViewOnly(table) || n < 0 || uint32_t(n) > table.header.recordCount) return 0;
-  MakeBackup(table, false);
-  if (::ftruncate(table.tableFile, PhysicalRecordOffset(table, n)) != 0) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
+  if (!BackupBeforeChange(table)) return 0;
+  if (!ResizeFile(table.tableFile, PhysicalRecordOffset(table, n))) return 0;
   table.header.recordCount = uint32_t(n);
   return WriteHeader(table);
 }
@@ -320,18 +333,36 @@ int ZapTable(OpenTable& table) { return TruncateTable(table, 0); }
 
 int PackTable(OpenTable& table, int kind) {
   if (MapsPresent(table) || kind < 0 || kind > 2) return 0;
+  // Record numbers past the signed 32-bit range cannot be addressed: refused before
+  // anything moves.
+  if (table.header.recordCount > uint32_t(INT32_MAX) || table.interruptedMemoPack || table.readOnlyFile) return 0;
+  ChangeLock lock(table);
+  if (!lock.held()) return 0;
   PhysicalAddressing physical(table, true);
   MultiStepChange change(table);
+  const bool packMemo = (kind == 0 || kind == 2) && table.firstMemoField != -1;
+  // A memo file whose header cannot be read would have every memo pointer blanked: the
+  // whole pack is refused before anything changes.
+  if (packMemo && !MemoFileCanBePacked(table)) return kPackMemoUnreadable;
   int result = 1;
   if (kind == 0 || kind == 1) {
     result = PackRecords(table);
     if (!result) return 0;
   }
-  if ((kind == 0 || kind == 2) && table.firstMemoField != -1) {
+  if (packMemo) {
     int memo = PackMemoFile(table);
+    if (memo == 0 && kind == 0) return kPackMemoFailed;
     if (memo != kMemoPackSkipped) result = memo;
   }
   return result;
+}
+
+const char* PackResultMessage(int result) {
+  switch (result) {
+    case kPackMemoFailed: return "The records were packed, but the memo file could not be packed.";
+    case kPackMemoUnreadable: return "Cannot pack the memo file: its header cannot be read.";
+    default: return nullptr;
+  }
 }
 
 int WriteHeader(OpenTable& table) {
@@ -345,13 +376,8 @@ int WriteHeader(OpenTable& table) {
 }
 
 int RefreshRecordCount(OpenTable& table) {
-  off_t size = FileSize(table.tableFile);
-  if (size < 0) return 0;
-  uint32_t records = 0;
-  if (size > off_t(table.header.headerLength)) {
-    uint64_t whole = uint64_t(size - table.header.headerLength) / table.header.recordLength;
-    records = whole > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(whole);
-  }
+  if (FileSize(table.tableFile) < 0) return 0;
+  uint32_t records = WholeRecordsInFile(table.tableFile, table.header.headerLength, table.header.recordLength);
   if (records == table.header.recordCount) return 0;
   table.header.recordCount = records;
   return 1;

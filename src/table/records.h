@@ -40,13 +40,25 @@ int InsertRecord(OpenTable& table, int32_t row, bool blank);
 int DeleteRecordPhysically(OpenTable& table, int32_t row);
 int TruncateTable(OpenTable& table, int32_t n);
 int ZapTable(OpenTable& table);
-// kind 0: records and memo file, 1: records only, 2: memo file only.
+// kind 0: records and memo file, 1: records only, 2: memo file only. 1 or 0, or one of
+// the results below; PackResultMessage gives their text for the command to show.
 int PackTable(OpenTable& table, int kind);
+// The records were packed but the memo file could not be (kind 0): the table is consistent,
+// its old memos stay where they were.
+constexpr int kPackMemoFailed = 2;
+// The memo file's header cannot be read (block size 0, an empty file): nothing was changed.
+constexpr int kPackMemoUnreadable = 3;
+const char* PackResultMessage(int result);
 int WriteHeader(OpenTable& table);
 int RefreshRecordCount(OpenTable& table);
 // Copies the table file to bakPath before the first change after opening (or at once
 // with `force`). Implemented in backup.cpp.
 int MakeBackup(OpenTable& table, bool force);
+// MakeBackup before a change. When a requested backup cannot be made, the table's
+// continueWithoutBackup hook (installed by the program, which asks the user) decides
+// whether the change goes on without it; false means the change must be refused. Without
+// the hook the change goes on.
+bool BackupBeforeChange(OpenTable& table);
 
 // Scope of a change made in several steps (insert, physical delete, pack). When its backup
 // copy fails, later steps do not try again: the copy would hold the half-changed file and
@@ -55,7 +67,7 @@ class MultiStepChange {
  public:
   explicit MultiStepChange(OpenTable& table) : table_(table) { ++table.changeDepth; }
   ~MultiStepChange() {
-    if (--table_.changeDepth == 0) table_.bakFailedInChange = 0;
+    if (--table_.changeDepth == 0) table_.bakFailedInChange = table_.bakAnswerInChange = 0;
   }
   MultiStepChange(const MultiStepChange&) = delete;
   MultiStepChange& operator=(const MultiStepChange&) = delete;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "table/change_journal.h"
 #include "table/expression_hooks.h"
 #include "table/file_io.h"
 #include "table/sibling_path.h"
@@ -31,6 +32,16 @@ const ColumnEntry* ComputedEntry(const OpenTable& table, int i) {
   if (i < table.fieldCount || i >= kMaxFields || !table.computedColumns) return nullptr;
   const ColumnEntry& e = table.computedColumns->entries[size_t(i)];
   return e.columnName.empty() ? nullptr : &e;
+}
+
+// Reopens the table read-only: every write then fails at the file system, whatever calls it.
+bool ReopenReadOnly(OpenTable& table) {
+  int fd = ::open(table.tablePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(table.tableFile);
+  table.tableFile = fd;
+  table.readOnlyFile = true;
+  return true;
 }
 
 }  // namespace
@@ -204,15 +215,23 @@ std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyO
 
   // Walk the descriptors. Only whole descriptors that were actually read are taken; bytes
   // never read count as zero (a truncated 2,048th descriptor keeps its missing half blank).
+  // A descriptor is taken only when it lies inside the header length; descriptors that run
+  // on past it (no terminator inside the header) mark the header damaged.
   int balance = 0;
   uint32_t offset = 1;
   const size_t available = size_t(got);
+  const size_t inHeader = table->header.headerLength - 32;  // descriptor bytes the header holds
   int count = 0;
+  bool terminated = false;
   for (int i = 0; i < kMaxFields; ++i) {
     size_t at = size_t(i) * 32;
     if (at >= available) break;
-    if (32u * unsigned(i) > table->header.headerLength) break;
-    if (area[at] == kHeaderTerminator) break;
+    if (at >= inHeader) break;
+    if (area[at] == kHeaderTerminator) {
+      terminated = true;
+      break;
+    }
+    if (at + 32 > inHeader) break;
     uint8_t bytes[32] = {};
     std::memcpy(bytes, area.data() + at, std::min<size_t>(32, available - at));
     FieldDescriptor d = FieldDescriptor::Unpack(bytes);
@@ -224,6 +243,9 @@ std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyO
     offset += d.type == 'C' ? d.Width16() : d.width;
     ++count;
   }
+  // 2,048 descriptors fill the descriptor area; the header of such a table may end without
+  // a terminator the area can hold.
+  if (!terminated && count < kMaxFields && size_t(count) * 32 < available) table->headerErrors |= kErrorHeaderLength;
   table->fieldCount = uint16_t(count);
   // Record lengths beyond 16 bits cannot be addressed; such a header is unusable.
   if (offset > 0xFFFF) return fail({OpenFailure::kNotATable});
@@ -243,20 +265,51 @@ std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnlyO
     std::memset(table->recordBuffer.data() + d.Offset(), BlankFillByte(d), size_t(width));
   }
 
-  if (table->headerErrors & kErrorVersion) table->header.version = table->firstMemoField < 0 ? 0x03 : 0xF5;
+  if (table->headerErrors & kErrorVersion)
+    table->header.version = VersionFromMemoFile(path, table->firstMemoField >= 0);
 
-  off_t size = FileSize(table->tableFile);
-  uint32_t records = 0;
-  if (size > off_t(table->header.headerLength)) {
-    uint64_t whole = uint64_t(size - table->header.headerLength) / table->header.recordLength;
-    records = whole > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(whole);
+  if ((table->headerErrors & kErrorHeaderLength) && !ReopenReadOnly(*table)) return fail(FileOpenError(path));
+
+  // A change killed half-way is finished before anything else reads the records; one that
+  // cannot be finished leaves the table read-only.
+  if (!table->readOnlyFile) {
+    switch (FinishInterruptedChange(*table)) {
+      case 2: table->interruptedMemoPack = true; break;
+      case -1:
+        if (!ReopenReadOnly(*table)) return fail(FileOpenError(path));
+        break;
+      default: break;
+    }
   }
+  uint32_t records = WholeRecordsInFile(table->tableFile, table->header.headerLength, table->header.recordLength);
   if (records != table->header.recordCount) table->headerErrors |= kErrorRecordCount;
   table->header.recordCount = records;
 
   table->bakPath = SiblingWithExtension(path, ".bak");
   TableVariantOf(*table);
   return table;
+}
+
+uint32_t WholeRecordsInFile(int fd, uint16_t headerLength, uint16_t recordLength) {
+  off_t size = FileSize(fd);
+  if (size <= off_t(headerLength) || recordLength == 0) return 0;
+  uint8_t last = 0;
+  if (recordLength == 1 && ReadAt(fd, &last, 1, size - 1) == 1 && last == kEndOfFile) --size;
+  uint64_t whole = uint64_t(size - headerLength) / recordLength;
+  return whole > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(whole);
+}
+
+uint8_t VersionFromMemoFile(const std::string& tablePath, bool hasMemoFields) {
+  if (!hasMemoFields) return 0x03;
+  std::string dbt = SiblingWithExtension(tablePath, ".dbt");
+  if (!FileExists(dbt)) return 0xF5;
+  // The dBase IV header keeps its block size at offset 20; the dBase III one has none there
+  // and its version byte 0x03 at offset 16.
+  bool readOnly = false;
+  FileHandle memo(OpenShared(dbt, &readOnly));
+  uint8_t head[22] = {};
+  if (!memo.valid() || ReadAt(memo.get(), head, sizeof head, 0) != ssize_t(sizeof head)) return 0x83;
+  return GetLE16(head + 20) != 0 && head[16] != 0x03 ? 0x8B : 0x83;
 }
 
 void CloseTableFile(std::unique_ptr<OpenTable> table) {

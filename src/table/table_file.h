@@ -36,6 +36,13 @@ std::string OpenErrorText(const OpenError& error);
 // Opens read-write (falling back to read-only) or, with readOnly, read-only. On failure
 // gives none and, when `error` is given, the reason.
 std::unique_ptr<OpenTable> OpenTableFile(const std::string& path, bool readOnly = false, OpenError* error = nullptr);
+// Whole records the file holds behind the header. The end byte 0x1A is never counted: with
+// a record length of 1 (a table without fields) it would otherwise pass for a record.
+uint32_t WholeRecordsInFile(int fd, uint16_t headerLength, uint16_t recordLength);
+// The version byte for a damaged one, taken from the memo file actually beside the table:
+// a .dbt gives 0x83 (0x8B when its header is the dBase IV one), a .fpt or none 0xF5; a table
+// without memo-like fields gets 0x03.
+uint8_t VersionFromMemoFile(const std::string& tablePath, bool hasMemoFields);
 void CloseTableFile(std::unique_ptr<OpenTable> table);
 
 int FieldIndexByName(const OpenTable& table, const std::string& name);

@@ -232,7 +232,8 @@ TEST_F(Slots, OptionsGoIntoTheTable) {
   ::setenv("TEMP", home_.path().c_str(), 1);
   App().options.bakFiles = 2;
   ApplyOptions(0);
-  EXPECT_EQ(t.bakPath, home_.File("a.dbf"));
+  EXPECT_EQ(t.bakPath, TemporaryBackupPath(t.tablePath));
+  EXPECT_EQ(t.bakPath.substr(0, home_.path().size()), home_.path());
   App().options.bakFiles = 1;
   ApplyOptions(0);
   EXPECT_EQ(t.bakPath, dir_.File("a.bak"));
@@ -273,15 +274,25 @@ TEST_F(Slots, RecentListKeepsTwentyPathsNewestFirst) {
 TEST_F(Slots, TemporaryBackupPathUsesTempThenTmp) {
   const char* oldTemp = std::getenv("TEMP");
   std::string savedTemp = oldTemp ? oldTemp : "";
+  // Backups go into the program's own directory under the temporary one, in a subdirectory
+  // per directory of tables.
+  const std::string own = "/zelt-backup-" + std::to_string(::getuid()) + "/";
+  auto expectUnder = [&](const std::string& directory) {
+    std::string path = TemporaryBackupPath("/data/FOO.DBF");
+    EXPECT_EQ(path.substr(0, directory.size() + own.size()), directory + own);
+    EXPECT_EQ(path.substr(path.size() - 8), "/FOO.DBF");
+    EXPECT_EQ(path.size(), directory.size() + own.size() + 16 + 8);
+  };
   ::setenv("TEMP", "/var/tmpdir", 1);
-  EXPECT_EQ(TemporaryBackupPath("/data/FOO.DBF"), "/var/tmpdir/FOO.DBF");
+  expectUnder("/var/tmpdir");
   ::setenv("TEMP", "/var/tmpdir/", 1);
-  EXPECT_EQ(TemporaryBackupPath("/data/FOO.DBF"), "/var/tmpdir/FOO.DBF");
+  expectUnder("/var/tmpdir");
   ::unsetenv("TEMP");
   ::setenv("TMP", "/scratch", 1);
-  EXPECT_EQ(TemporaryBackupPath("/data/FOO.DBF"), "/scratch/FOO.DBF");
+  expectUnder("/scratch");
   ::unsetenv("TMP");
-  EXPECT_EQ(TemporaryBackupPath("/data/FOO.DBF"), "/tmp/FOO.DBF");
+  expectUnder("/tmp");
+  EXPECT_NE(TemporaryBackupPath("/data/FOO.DBF"), TemporaryBackupPath("/other/FOO.DBF"));
   if (oldTemp) ::setenv("TEMP", savedTemp.c_str(), 1);
 }
 

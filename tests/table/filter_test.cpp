@@ -39,6 +39,21 @@ TEST_F(FilterTest, ConditionsCombineAndNarrow) {
   EXPECT_EQ(test::ViewOrder(*table_), (Map{1, 3}));
 }
 
+// Arithmetic that passes the length limit only once the fields are substituted: the run
+// reports it instead of matching nothing, and the previous view stays.
+TEST_F(FilterTest, ConditionTooLongAfterSubstitutionKeepsThePreviousView) {
+  ASSERT_EQ(SetFilter(*table_, "A=1"), 3);
+  std::string sum;
+  for (int i = 0; i < 130; ++i) sum += "NAME+";  // 650 characters; each NAME becomes 4
+  std::string condition = sum + "NAME=\"x\"";
+  ASSERT_LT(condition.size(), kMaxConditionLength);
+  EXPECT_EQ(SetFilter(*table_, condition), kFilterNotEvaluated);
+  EXPECT_EQ(table_->filterText, "A=1");
+  EXPECT_EQ(table_->filterMap, (Map{0, 1, 3}));
+  EXPECT_EQ(table_->filterCount, 3);
+  EXPECT_STREQ(kConditionNotEvaluatedMessage, "The condition could not be evaluated.");
+}
+
 TEST_F(FilterTest, ReverseOrderGivesTheSameMap) {
   table_->reverseOrder = 1;
   SetFilter(*table_, "B=2");

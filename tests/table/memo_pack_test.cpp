@@ -12,6 +12,7 @@
 #include "table/memo.h"
 #include "table/records.h"
 #include "table/records_test_tables.h"
+#include "support/file_limits.h"
 
 namespace zelt {
 namespace {
@@ -148,29 +149,6 @@ TEST_F(MemoPack, TextRunningPastTheEndOfTheFileIsKeptAsFarAsItGoes) {
     EXPECT_EQ(Stored(), (Contents{{" one ", "alpha"}, {" two ", "the last"}}));
   }
 }
-
-// Files written by this process may not grow beyond `bytes` while the object lives, as on
-// a full disk; a write past the limit fails instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = SIG_DFL;
-};
 
 // A memo pack that cannot write the new memo file (the disk is full) changes no record
 // and puts the old memo file back: half the records pointing into the new file would read

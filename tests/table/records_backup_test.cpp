@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -110,17 +112,21 @@ TEST(Backup, HeaderWritesAndDisabledBackupsMakeNone) {
 TEST(Backup, InTheTemporaryDirectory) {
   test::TempDir dir, temp, tmp;
   std::string path = BuildTable(dir, "Stock.dbf", kFields, Records());
+  const std::string own = "/zelt-backup-" + std::to_string(::getuid()) + "/";
+  auto under = [&](const std::string& directory) {
+    return DirectoryOf(DirectoryOf(TemporaryBackupPath(path))) == directory + own.substr(0, own.size() - 1);
+  };
   {
     ScopedEnv a("TEMP", temp.path().c_str()), b("TMP", tmp.path().c_str());
-    EXPECT_EQ(TemporaryBackupPath(path), temp.path() + "/Stock.dbf");
+    EXPECT_TRUE(under(temp.path()));
   }
   {
     ScopedEnv a("TEMP", nullptr), b("TMP", (tmp.path() + "/").c_str());
-    EXPECT_EQ(TemporaryBackupPath(path), tmp.path() + "/Stock.dbf");
+    EXPECT_TRUE(under(tmp.path()));
   }
   {
     ScopedEnv a("TEMP", nullptr), b("TMP", nullptr);
-    EXPECT_EQ(TemporaryBackupPath(path), "/tmp/Stock.dbf");
+    EXPECT_TRUE(under("/tmp"));
   }
   EXPECT_EQ(TemporaryBackupPath("Stock.dbf"), "Stock.bak");
 
@@ -129,9 +135,67 @@ TEST(Backup, InTheTemporaryDirectory) {
   ScopedEnv a("TEMP", temp.path().c_str());
   table->bakEnabled = 2;
   table->bakPath = TemporaryBackupPath(table->tablePath);
+  EXPECT_EQ(table->bakPath.substr(table->bakPath.size() - 10), "/Stock.dbf");
+  // An unrelated file of the table's name in the temporary directory is never touched.
+  WriteFileBytes(temp.File("Stock.dbf"), {'m', 'i', 'n', 'e'});
   ASSERT_EQ(WriteRecord(*table, 0), 1);
-  EXPECT_EQ(ReadFileBytes(temp.File("Stock.dbf")), original);
+  EXPECT_EQ(ReadFileBytes(table->bakPath), original);
+  EXPECT_EQ(ReadFileBytes(temp.File("Stock.dbf")), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
   EXPECT_FALSE(FileExists(dir.File("Stock.bak")));
+  // Both levels of the backup directory are the user's alone.
+  for (const std::string& level : {DirectoryOf(table->bakPath), DirectoryOf(DirectoryOf(table->bakPath))}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(level.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
+  // A table of the same name in another directory gets its own backup.
+  test::TempDir elsewhere;
+  std::string twin = BuildTable(elsewhere, "Stock.dbf", kFields, {" " + Pad("twin", 6)});
+  auto other = OpenTableFile(twin);
+  other->bakEnabled = 2;
+  other->bakPath = TemporaryBackupPath(other->tablePath);
+  EXPECT_NE(other->bakPath, table->bakPath);
+  std::vector<uint8_t> twinBytes = ReadFileBytes(twin);
+  ASSERT_EQ(WriteRecord(*other, 0), 1);
+  EXPECT_EQ(ReadFileBytes(other->bakPath), twinBytes);
+  EXPECT_EQ(ReadFileBytes(table->bakPath), original);
+}
+
+// A copy that fails (the disk fills up) leaves the previous backup as it was and no partial
+// file; when the program asks, the change is refused unless the user lets it go on.
+TEST(Backup, FailedCopyKeepsThePreviousBackupAndAsks) {
+  test::TempDir dir;
+  std::string path = BuildTable(dir, "t.dbf", kFields, Records());
+  WriteFileBytes(dir.File("t.bak"), {'g', 'o', 'o', 'd'});
+  auto table = OpenTableFile(path);
+  table->bakEnabled = 1;
+  std::vector<uint8_t> before = ReadFileBytes(path);
+  int asked = 0;
+  bool goOn = false;
+  table->continueWithoutBackup = [&](OpenTable&) {
+    ++asked;
+    return goOn;
+  };
+  {
+    FileFault fault;
+    fault.writeBytesLeft = 10;
+    SetFileFault(fault);
+    EXPECT_EQ(ToggleMark(*table, 0), 0);
+    EXPECT_EQ(InsertRecord(*table, 0, true), 0);
+    ClearFileFault();
+  }
+  EXPECT_EQ(asked, 2);  // once per change, also for the steps of an insert
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(ReadFileBytes(dir.File("t.bak")), (std::vector<uint8_t>{'g', 'o', 'o', 'd'}));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2u);  // the table and the old backup: no partial copy left
+  goOn = true;
+  table->bakPath = dir.File("missing/t.bak");
+  EXPECT_EQ(ToggleMark(*table, 0), 1);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(ToggleMark(*table, 0), 1);  // the user chose to go on: not asked again
+  EXPECT_EQ(asked, 3);
 }
 
 // A table that already lives where its backup would go must not be replaced by the copy.
@@ -139,10 +203,8 @@ TEST(Backup, NeverReplacesTheTableItself) {
   test::TempDir dir;
   std::string path = BuildTable(dir, "t.dbf", kFields, Records());
   auto table = OpenTableFile(path);
-  ScopedEnv a("TEMP", dir.path().c_str());
   table->bakEnabled = 2;
-  table->bakPath = TemporaryBackupPath(table->tablePath);
-  ASSERT_EQ(table->bakPath, path);
+  table->bakPath = path;
   EXPECT_EQ(MakeBackup(*table, false), 0);
   ASSERT_EQ(AppendRecord(*table, true), 1);
   table = OpenTableFile(path);
@@ -199,16 +261,16 @@ TEST(Lock, TakesAndReleasesAWriteLockOverTheWholeFile) {
   EXPECT_EQ(table->locked, 1);
   EXPECT_STREQ(LockKeyLabel(*table), "Unlock");
 
-  // Another opening of the file sees the byte range 0..0xFFFFFFFE as locked.
+  // Another opening of the file sees every byte locked, also those beyond 4 GiB.
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
-  probe.l_start = 0xFFFFFFFE;
+  probe.l_start = off_t(1) << 33;
   probe.l_len = 1;
   ASSERT_EQ(::fcntl(other->tableFile, F_OFD_GETLK, &probe), 0);
   EXPECT_EQ(probe.l_type, F_WRLCK);
   EXPECT_EQ(probe.l_start, 0);
-  EXPECT_EQ(probe.l_len, 0xFFFFFFFF);
+  EXPECT_EQ(probe.l_len, 0);
   int result = ToggleLock(*other);
   EXPECT_EQ(result, kCannotLock);
   EXPECT_STREQ(LockResultMessage(result), "Cannot lock database.");

@@ -6,6 +6,7 @@
 
 #include "table/file_io.h"
 #include "table/header_repair.h"
+#include "table/memo.h"
 #include "table/records.h"
 #include "table/records_test_tables.h"
 
@@ -130,20 +131,127 @@ TEST(BatchRepair, UnknownFieldTypesLeaveTheDescriptorsAlone) {
 }
 
 TEST(HeaderRepair, CorrectedHeaderWritesTheInMemoryCorrections) {
+  // Only the stored record length is wrong; header plus the stored count of records of the
+  // corrected length is the file, so the correction is safe.
   test::TempDir dir;
   std::string path = Build(dir, "t.dbf", 5);
   std::vector<uint8_t> bytes = ReadFileBytes(path);
-  bytes[4] = 9;                                    // record count
+  bytes[1] = 80;
   bytes[10] = uint8_t(kRecordLength + 2);          // record length
   WriteFileBytes(path, bytes);
   auto table = OpenTableFile(path);
   table->bakEnabled = 1;
+  table->headerErrors |= kErrorRecordCount;        // as if the user asked for the repair
   ASSERT_EQ(WriteCorrectedHeader(*table), 1);
   std::vector<uint8_t> after = ReadFileBytes(path);
   EXPECT_EQ(LE32At(after, 4), 5u);
   EXPECT_EQ(after[10], kRecordLength);
   EXPECT_EQ(after.size(), bytes.size());
   EXPECT_FALSE(FileExists(dir.File("t.bak")));
+}
+
+// Damaged headers the repair must leave alone: each is refused with its reason and the file
+// stays byte for byte as it was (the interactive correction follows the same rule).
+TEST(BatchRepair, HeadersThatDoNotDescribeTheFileAreLeftAlone) {
+  struct Case {
+    const char* what;
+    size_t at;  // the byte damaged, 2 bytes for lengths
+    uint16_t value;
+    bool wide;
+  };
+  const Case cases[] = {
+      {"header length short of the descriptors", 8, 65, true},
+      {"header length 0xFFFF", 8, 0xFFFF, true},
+      {"width byte of the first field", 32 + 16, 200, false},
+      {"record length and count both wrong", 10, uint16_t(kRecordLength + 2), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::string path = Build(dir, "t.dbf", 5);
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    bytes[4] = 9;  // a wrong record count as well, so the open finds damage to repair
+    bytes[c.at] = uint8_t(c.value);
+    if (c.wide) bytes[c.at + 1] = uint8_t(c.value >> 8);
+    WriteFileBytes(path, bytes);
+    const char* refusal = nullptr;
+    EXPECT_EQ(CorrectHeaderInBatch(path, &refusal), 0);
+    EXPECT_NE(refusal, nullptr);
+    EXPECT_TRUE(ReadFileBytes(path) == bytes);
+  }
+}
+
+TEST(BatchRepair, ShortHeaderLengthOpensReadOnlyAndNoWriteReachesTheRecords) {
+  test::TempDir dir;
+  std::string path = Build(dir, "t.dbf", 5);
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  PutLE16(bytes.data() + 8, 80);  // the second descriptor runs past the header
+  WriteFileBytes(path, bytes);
+  auto table = OpenTableFile(path);
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(table->headerErrors & kErrorHeaderLength);
+  EXPECT_EQ(table->fieldCount, 1);
+  EXPECT_TRUE(table->readOnlyFile);
+  EXPECT_EQ(AppendRecord(*table, true), 0);
+  EXPECT_EQ(WriteHeader(*table), 0);
+  table.reset();
+  EXPECT_TRUE(ReadFileBytes(path) == bytes);
+}
+
+// A damaged version byte takes the memo file actually present: a dBase III .dbt gives 0x83,
+// a dBase IV one 0x8B; the memos stay readable.
+TEST(BatchRepair, VersionComesFromTheMemoFileBesideTheTable) {
+  struct Case {
+    int variant;
+    uint8_t written;
+  };
+  for (const Case& c : {Case{kDBase3, 0x83}, Case{kDBase4, 0x8B}}) {
+    SCOPED_TRACE(c.variant);
+    test::TempDir dir;
+    std::string path = BuildTable(dir, "t.dbf", {{"NAME", 'C', 8}, {"NOTES", 'M', 10}}, {}, c.variant, true);
+    {
+      auto table = OpenTableFile(path);
+      ASSERT_TRUE(table);
+      BlankRecord(*table);
+      ASSERT_EQ(WriteMemo(*table, 1, "remember me"), 1);
+      ASSERT_EQ(AppendRecord(*table, false), 1);
+    }
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    bytes[0] = 0x00;
+    WriteFileBytes(path, bytes);
+    ASSERT_EQ(CorrectHeaderInBatch(path), 1);
+    EXPECT_EQ(ReadFileBytes(path)[0], c.written);
+    auto table = OpenTableFile(path);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->headerErrors, 0u);
+    ASSERT_EQ(ReadRecord(*table, 0), 1);
+    EXPECT_EQ(ReadMemo(*table, 1).value_or(""), "remember me");
+  }
+}
+
+// A table without fields has records of one byte (the mark): its end byte is no record, so
+// repairing it again and again changes nothing.
+TEST(BatchRepair, TableWithoutFieldsDoesNotCountItsEndByte) {
+  test::TempDir dir;
+  test::TableSpec layout;
+  layout.headerLength = 65;
+  layout.records = {" ", " ", "*"};
+  layout.recordCount = 7;
+  std::string path = test::WriteTable(dir.File("t.dbf"), layout);
+  auto table = OpenTableFile(path);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->header.recordCount, 3u);
+  table.reset();
+  ASSERT_EQ(CorrectHeaderInBatch(path), 1);
+  std::vector<uint8_t> once = ReadFileBytes(path);
+  EXPECT_EQ(LE32At(once, 4), 3u);
+  EXPECT_EQ(once.size(), 65u + 3 + 1);
+  // A table without fields always counts as damaged, so the header is written again, but
+  // with the same count and nothing added.
+  CorrectHeaderInBatch(path);
+  std::vector<uint8_t> twice = ReadFileBytes(path);
+  EXPECT_EQ(LE32At(twice, 4), 3u);
+  EXPECT_EQ(twice.size(), once.size());
 }
 
 }  // namespace

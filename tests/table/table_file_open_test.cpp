@@ -321,12 +321,16 @@ TEST(OpenTableFile, TypeNamesOfUnacceptedLetters) {
 }
 
 TEST(OpenTableFile, DescriptorScanStopsPastTheHeaderLength) {
-  // Five descriptors and no terminator: the scan takes i while 32 x i <= headerLength.
+  // Five descriptors and no terminator: only descriptors wholly inside the header length are
+  // read. Without a terminator inside the header the descriptors run on into the records:
+  // the table is damaged and opened read-only. Past the fifth descriptor the padding is
+  // 0x0D, a terminator when the header reaches it.
   struct Case {
     uint16_t headerLength;
     int fields;
+    bool damaged;
   };
-  const Case cases[] = {{65, 3}, {96, 4}, {97, 4}, {127, 4}, {128, 5}, {200, 5}};
+  const Case cases[] = {{65, 1, true}, {96, 2, true}, {97, 2, true}, {127, 2, true}, {128, 3, true}, {200, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headerLength);
     TempDir dir;
@@ -341,12 +345,15 @@ TEST(OpenTableFile, DescriptorScanStopsPastTheHeaderLength) {
     auto table = OpenTableFile(dir.File("t.dbf"));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->fieldCount, c.fields);
+    EXPECT_EQ((table->headerErrors & kErrorHeaderLength) != 0, c.damaged);
+    EXPECT_EQ(table->readOnlyFile, c.damaged);
   }
 }
 
 TEST(OpenTableFile, AtMost2048DescriptorsAreRead) {
-  // 2,100 one-byte fields: only 65,520 descriptor bytes are read, so the 2,048th field has
-  // its name and type but no width, and the rest are never seen.
+  // 2,100 one-byte fields behind a header length of 0xFFFF: the header holds 2,046 whole
+  // descriptors; the 2,047th would reach past it into bytes that belong to the records, so
+  // it is not read, and the descriptors running on make the table damaged and read-only.
   TempDir dir;
   TableSpec layout;
   for (int i = 0; i < 2100; ++i) layout.fields.push_back({"F" + std::to_string(i), 'C', 1});
@@ -354,14 +361,16 @@ TEST(OpenTableFile, AtMost2048DescriptorsAreRead) {
   layout.records = {std::string(2048, ' ')};
   auto table = OpenSpec(dir, layout);
   ASSERT_TRUE(table);
-  EXPECT_EQ(table->fieldCount, kMaxFields);
-  EXPECT_EQ(FieldName(*table, 2047), "F2047");
-  EXPECT_EQ(FieldWidth(*table, 2046), 1);
-  EXPECT_EQ(FieldWidth(*table, 2047), 0);
-  EXPECT_EQ(table->header.recordLength, 2048);
-  EXPECT_EQ(table->columnOrder[2047], 2047);
+  EXPECT_EQ(table->fieldCount, 2046);
+  EXPECT_EQ(FieldName(*table, 2045), "F2045");
+  EXPECT_EQ(FieldWidth(*table, 2045), 1);
+  EXPECT_EQ(FieldWidth(*table, 2046), 0);
+  EXPECT_EQ(table->header.recordLength, 2047);
+  EXPECT_EQ(table->columnOrder[2045], 2045);
+  EXPECT_EQ(table->columnOrder[2046], -1);
   EXPECT_EQ(table->header.recordCount, 1u);
-  EXPECT_EQ(table->headerErrors, 0u);
+  EXPECT_EQ(table->headerErrors, kErrorHeaderLength);
+  EXPECT_TRUE(table->readOnlyFile);
 }
 
 TEST(OpenTableFile, DescriptorsEndWhereTheFileEnds) {
