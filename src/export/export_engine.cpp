@@ -388,7 +388,7 @@ struct Run {
   bool IsoDateFromDigits(const Column& c, std::string& out) const {
     if (c.field >= table.fieldCount || c.type != 'D') return false;
     const FieldDescriptor& d = table.fields[size_t(c.field)];
-    if (d.width != 8 || d.Offset() + 8 > table.recordBuffer.size()) return false;
+    if (d.width != 8 || size_t(d.Offset()) + 8 > table.recordBuffer.size()) return false;
     const uint8_t* b = table.recordBuffer.data() + d.Offset();
     for (int k = 0; k < 8; ++k)
       if (b[k] < '0' || b[k] > '9') return false;

@@ -141,10 +141,11 @@ TEST_F(FileCommands, AFileFromTheStartDialogThatIsNoTableIsReportedOnTheTerminal
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int code = ZeltMain(1, argv);
-  const std::string reason = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
-  EXPECT_EQ(code, kExitTableFailed);
-  EXPECT_EQ(reason.rfind("zelt: " + dir_.File("broken.dbf") + ": ", 0), 0u) << reason;
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);  // a table that does not open is a failure, from the dialog as well
+  EXPECT_EQ(out, "Cannot open file: " + dir_.File("broken.dbf") + "...\n");
+  EXPECT_EQ(err, "zelt: " + dir_.File("broken.dbf") + ": cut short: the file ends inside its header\n");
   EXPECT_TRUE(backend().givenBack());
 }
 

@@ -66,6 +66,8 @@ keys Down
 wait_for "4 / 8"
 keys Escape
 wait_for "SHELL-BEFORE-ZELT"  # the shell's screen is back before anything more is typed
+# A key within the lone-ESC wait would make it Alt+key: the shell's line comes after it.
+sleep 0.3
 keys "echo \"zelt-exit:\$?\"" Enter
 wait_for "zelt-exit:0"
 keys "stty -g > stty.after" Enter

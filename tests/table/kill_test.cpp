@@ -152,7 +152,9 @@ TEST(KillDuringMemoPack, EveryRecordKeepsItsMemo) {
     RunKilledAfter(path, moment, [](OpenTable& t) { PackTable(t, 2); });
     auto table = OpenTableFile(path);
     ASSERT_TRUE(table);
-    if (table->interruptedMemoPack) ASSERT_EQ(RestoreInterruptedMemoPack(*table), 1);
+    if (table->interruptedMemoPack) {
+      ASSERT_EQ(RestoreInterruptedMemoPack(*table), 1);
+    }
     EXPECT_FALSE(FileExists(JournalPathOf(path)));
     ASSERT_EQ(table->header.recordCount, uint32_t(n));
     for (int i = 0; i < n; ++i) {
