@@ -14,6 +14,7 @@
 
 #include "table/records.h"
 #include "table/table_file.h"
+#include "tools/bench_files.h"
 #include "tools/table_generator.h"
 
 namespace {
@@ -23,30 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// The generated table and a scratch directory, removed at exit.
-struct BenchFiles {
-  std::string dir;
-  std::string source;  // never changed
-  std::string work;
-  uint32_t records = 1000000;
-
-  BenchFiles() {
-    const char* base = std::getenv("ZELT_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelt-records-bench-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) std::abort();
-    dir = buffer.data();
-    if (const char* n = std::getenv("ZELT_BENCH_RECORDS")) records = uint32_t(std::strtoul(n, nullptr, 10));
-    source = dir + "/source.dbf";
-    work = dir + "/work.dbf";
-    if (!bench::GenerateBenchTable(source, records)) std::abort();
-  }
-  ~BenchFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
-};
+using bench::BenchFiles;
 
 BenchFiles& Files() {
-  static BenchFiles files;
+  static BenchFiles files("records");
   return files;
 }
 

@@ -1,0 +1,40 @@
+// A generated benchmark table in a scratch directory of its own, removed at exit. The
+// directory goes under $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes the size.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "table_generator.h"
+
+namespace zelt::bench {
+
+struct BenchFiles {
+  std::string dir;
+  std::string source;  // never changed
+  std::string work;
+  uint32_t records = 1000000;
+
+  // `name` tells the benchmark programs' scratch directories apart.
+  explicit BenchFiles(const std::string& name) {
+    const char* base = std::getenv("ZELT_BENCH_DIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelt-" + name + "-bench-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) std::abort();
+    dir = buffer.data();
+    if (const char* n = std::getenv("ZELT_BENCH_RECORDS")) records = uint32_t(std::strtoul(n, nullptr, 10));
+    source = dir + "/source.dbf";
+    work = dir + "/work.dbf";
+    if (!GenerateBenchTable(source, records)) std::abort();
+  }
+  ~BenchFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
+  BenchFiles(const BenchFiles&) = delete;
+  BenchFiles& operator=(const BenchFiles&) = delete;
+};
+
+}  // namespace zelt::bench
