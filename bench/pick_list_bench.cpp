@@ -24,18 +24,18 @@ VirtualBackend& InstallVirtualConsole() {
 
 void OpenAndClose(benchmark::State& state, bool literal) {
   VirtualBackend& vb = InstallVirtualConsole();
-  PickListSpec spec;
-  spec.centred = 1;
+  PickListSpec shape;
+  shape.centred = 1;
   const int count = static_cast<int>(state.range(0));
-  spec.items.reserve(static_cast<size_t>(count));
+  shape.items.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     std::string label = (literal ? "Record " : "&Item ") + std::to_string(i);
-    spec.items.push_back(literal ? MenuItem::Literal(std::move(label)) : MenuItem{std::move(label)});
+    shape.items.push_back(literal ? MenuItem::Literal(std::move(label)) : MenuItem{std::move(label)});
   }
-  spec.current = count / 2;  // opens scrolled into the middle
+  shape.current = count / 2;  // opens scrolled into the middle
   for (auto _ : state) {
     vb.PushKey(kKeyEsc);
-    benchmark::DoNotOptimize(PickList(spec, 0));
+    benchmark::DoNotOptimize(PickList(shape, 0));
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -13,7 +13,6 @@
 #include "console/screen_text.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
-#include "ui/pick_list.h"
 
 namespace zelt {
 
@@ -22,17 +21,6 @@ namespace {
 constexpr int kChooseTableHelp = 54;
 constexpr int kRecentFilesHelp = 55;
 constexpr size_t kRecentFiles = 20;
-
-// A centred list of paths shown literally; the index chosen, or -1.
-int PickPath(const std::vector<std::string>& paths, int current, int helpTopic) {
-  if (paths.empty()) return -1;
-  PickListSpec spec;
-  spec.centred = 1;
-  for (const std::string& path : paths) spec.items.push_back(MenuItem::Literal(Utf8ToScreen(path)));
-  spec.current = current;
-  const int chosen = PickList(spec, helpTopic);
-  return chosen >= 0 && chosen < int(paths.size()) ? chosen : -1;
-}
 
 }  // namespace
 

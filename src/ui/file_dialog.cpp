@@ -62,13 +62,8 @@ void Draw(FileListState& state, const Layout& layout) {
 // selected at the start.
 void ChooseDrive(FileListState& state) {
   const std::vector<std::string> points = MountPoints();
-  if (points.empty()) return;
-  PickListSpec spec;
-  spec.centred = 1;
-  for (const std::string& point : points) spec.items.push_back(MenuItem::Literal(Utf8ToScreen(point)));
-  spec.current = std::max(MountPointOf(points, state.directory), 0);
-  const int chosen = PickList(spec, kContext);
-  if (chosen >= 0 && chosen < int(points.size())) ChangeToDirectory(state, points[size_t(chosen)]);
+  const int chosen = PickPath(points, std::max(MountPointOf(points, state.directory), 0), kContext);
+  if (chosen >= 0) ChangeToDirectory(state, points[size_t(chosen)]);
 }
 
 // F9: a new mask; an empty text or a cancel keeps the old one.
@@ -109,6 +104,16 @@ std::optional<std::string> FileDialog(const std::string& mask) {
   SetCursorPos(cursorPos & 0xFF, cursorPos >> 8);
   SetCursorShape(cursorShape);
   return result;
+}
+
+int PickPath(const std::vector<std::string>& paths, int current, int helpTopic) {
+  if (paths.empty()) return -1;
+  PickListSpec list;
+  list.centred = 1;
+  for (const std::string& path : paths) list.items.push_back(MenuItem::Literal(Utf8ToScreen(path)));
+  list.current = current;
+  const int chosen = PickList(list, helpTopic);
+  return chosen >= 0 && chosen < int(paths.size()) ? chosen : -1;
 }
 
 }  // namespace zelt

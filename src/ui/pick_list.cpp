@@ -47,57 +47,57 @@ uint8_t Upper(uint8_t ch) { return static_cast<uint8_t>(std::toupper(ch)); }
 
 bool Selectable(const MenuItem& item) { return !(item.flags & kItemDisabled) && !IsSeparator(item); }
 
-// The list while it is open: the spec, its item count and the frame's inner width.
+// The list while it is open: its description, its item count and the frame's inner width.
 class OpenList {
  public:
-  OpenList(PickListSpec& spec, int count) : spec_(spec), items_(spec.items), count_(count) {}
+  OpenList(PickListSpec& shape, int count) : shape_(shape), items_(shape.items), count_(count) {}
 
   // `longest`: the longest visible label.
   void Place(int longest) {
     const int W = Console().columns, H = Console().rows;
     w_ = (longest + 1 >= 20 ? longest + 1 : 20) + 1;
-    if (spec_.centred) {
+    if (shape_.centred) {
       if (H - 4 < count_) {
-        spec_.top = 2;
-        spec_.bottom = H - 3;
+        shape_.top = 2;
+        shape_.bottom = H - 3;
       } else {
-        spec_.top = H / 2 - count_ / 2 - 1;
-        spec_.bottom = spec_.top + count_ + 1;
+        shape_.top = H / 2 - count_ / 2 - 1;
+        shape_.bottom = shape_.top + count_ + 1;
       }
       w_ = std::min(w_, W - 6);
       w_ = std::max(w_, 1);
-      spec_.left = W / 2 - (w_ + 2) / 2;
-      spec_.right = spec_.left + w_ + 1;
-      if ((spec_.right - spec_.left) % 2 == 0) --spec_.left;
+      shape_.left = W / 2 - (w_ + 2) / 2;
+      shape_.right = shape_.left + w_ + 1;
+      if ((shape_.right - shape_.left) % 2 == 0) --shape_.left;
     } else {
-      w_ = std::max(std::min(w_, W - spec_.left - 4), 1);
-      spec_.bottom = std::min(spec_.top + count_ + 1, H - 2);
-      spec_.right = spec_.left + w_ + 1;
+      w_ = std::max(std::min(w_, W - shape_.left - 4), 1);
+      shape_.bottom = std::min(shape_.top + count_ + 1, H - 2);
+      shape_.right = shape_.left + w_ + 1;
     }
     // At least one row between the borders, however little room the screen leaves.
-    spec_.bottom = std::max(spec_.bottom, spec_.top + 2);
-    if (spec_.current < 0 || spec_.current >= count_) spec_.current = 0;
-    spec_.first = std::max(spec_.current - (spec_.bottom - spec_.top - 2), 0);
+    shape_.bottom = std::max(shape_.bottom, shape_.top + 2);
+    if (shape_.current < 0 || shape_.current >= count_) shape_.current = 0;
+    shape_.first = std::max(shape_.current - (shape_.bottom - shape_.top - 2), 0);
   }
 
-  int VisibleRows() const { return spec_.bottom - spec_.top - 1; }
+  int VisibleRows() const { return shape_.bottom - shape_.top - 1; }
 
   void DrawFrame() {
-    DrawBox(spec_.left, spec_.top, spec_.right, spec_.bottom, Console().colors.MenuFrame,
+    DrawBox(shape_.left, shape_.top, shape_.right, shape_.bottom, Console().colors.MenuFrame,
             Console().frames.Single, 1);
     SetCursorShape(kCursorHidden);
   }
 
   void DrawRows() {
-    const int rows = std::min(VisibleRows(), count_ - spec_.first);
-    for (int r = 0; r < rows; ++r) DrawItem(spec_.first + r, spec_.top + 1 + r);
+    const int rows = std::min(VisibleRows(), count_ - shape_.first);
+    for (int r = 0; r < rows; ++r) DrawItem(shape_.first + r, shape_.top + 1 + r);
   }
 
   // Keeps the current item on a visible row.
   void ScrollToCurrent() {
     const int rows = VisibleRows();
-    if (spec_.current >= spec_.first + rows) spec_.first = spec_.current - rows + 1;
-    if (spec_.current < spec_.first) spec_.first = spec_.current;
+    if (shape_.current >= shape_.first + rows) shape_.first = shape_.current - rows + 1;
+    if (shape_.current < shape_.first) shape_.first = shape_.current;
   }
 
   // The next selectable item from `from` in steps of `step`, wrapping round; `from` itself
@@ -129,7 +129,7 @@ class OpenList {
       ItemLabel label = LabelOf(items_[i]);
       return Selectable(items_[i]) && label.Length() > 0 && Upper(static_cast<uint8_t>(label.At(0))) == upper;
     };
-    for (int i = spec_.current + 1; i < count_; ++i)
+    for (int i = shape_.current + 1; i < count_; ++i)
       if (firstLetterIs(i)) return {i, false};
     for (int i = 0; i < count_; ++i)
       if (firstLetterIs(i)) return {i, false};
@@ -140,12 +140,12 @@ class OpenList {
   void DrawItem(int index, int y) {
     const ColorScheme& cs = Console().colors;
     const MenuItem& item = items_[index];
-    const int x = spec_.left + 1;
+    const int x = shape_.left + 1;
     if (IsSeparator(item)) {
       for (int i = 0; i < w_; ++i) PutCell(x + i, y, Console().frames.HorlineSingle, cs.MenuFrame);
       return;
     }
-    const bool current = index == spec_.current;
+    const bool current = index == shape_.current;
     uint8_t text = current ? cs.MenuSelected : cs.MenuText;
     uint8_t hot = current ? cs.MenuHotSelected : cs.MenuHot;
     if (item.flags & kItemDisabled) text = hot = current ? cs.MenuDisabledSelected : cs.MenuDisabled;
@@ -159,7 +159,7 @@ class OpenList {
     if (item.submenu) PutCell(x + w_ - 1, y, 0x10, text);
   }
 
-  PickListSpec& spec_;
+  PickListSpec& shape_;
   std::vector<MenuItem>& items_;
   int count_;
   int w_ = 0;
@@ -182,11 +182,11 @@ int CountItems(std::vector<MenuItem>& items, int* longest) {
 
 }  // namespace
 
-int PickList(PickListSpec& spec, int helpTopic) {
+int PickList(PickListSpec& shape, int helpTopic) {
   int longest = 0;
-  spec.count = CountItems(spec.items, &longest);
-  if (spec.count == 0) return kPickCancel;
-  OpenList list(spec, spec.count);
+  shape.count = CountItems(shape.items, &longest);
+  if (shape.count == 0) return kPickCancel;
+  OpenList list(shape, shape.count);
   list.Place(longest);
   ScreenCopy saved = SaveScreen();
   list.DrawFrame();
@@ -198,34 +198,34 @@ int PickList(PickListSpec& spec, int helpTopic) {
   };
   for (;;) {
     const KeyCode key = WaitKey(helpTopic, StandardIdleRoutine());
-    const int before = spec.current;
+    const int before = shape.current;
     int chosen = -1;
     if (KeyChar(key) == 0x1B || key == kKeyF10) return close(kPickCancel);
     if (key == kKeyRight) return close(kPickRight);
     if (key == kKeyLeft) return close(kPickLeft);
     if (key == kKeyHome || key == kKeyPgUp) {
       int i = list.Scan(0, 1);
-      if (i >= 0) spec.current = i;
+      if (i >= 0) shape.current = i;
     } else if (key == kKeyEnd || key == kKeyPgDn) {
-      int i = list.Scan(spec.count - 1, -1);
-      if (i >= 0) spec.current = i;
+      int i = list.Scan(shape.count - 1, -1);
+      if (i >= 0) shape.current = i;
     } else if (key == kKeyUp) {
-      spec.current = list.Wrap(spec.current, -1);
+      shape.current = list.Wrap(shape.current, -1);
     } else if (key == kKeyDown) {
-      spec.current = list.Wrap(spec.current, 1);
+      shape.current = list.Wrap(shape.current, 1);
     } else if (KeyChar(key) == 0x0D) {
-      chosen = spec.current;
+      chosen = shape.current;
     } else if (KeyChar(key) != 0) {
       auto [i, now] = list.Letter(KeyChar(key));
-      if (i >= 0) spec.current = i;
+      if (i >= 0) shape.current = i;
       if (now) chosen = i;
     }
-    if (spec.current != before || chosen >= 0) {
+    if (shape.current != before || chosen >= 0) {
       list.ScrollToCurrent();
       list.DrawRows();
     }
-    if (chosen < 0 || !Selectable(spec.items[chosen])) continue;
-    MenuItem& item = spec.items[chosen];
+    if (chosen < 0 || !Selectable(shape.items[chosen])) continue;
+    MenuItem& item = shape.items[chosen];
     if (item.submenu) {
       const int result = PickList(*item.submenu, helpTopic);
       if (result != kPickCancel) return close(result);

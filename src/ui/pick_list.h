@@ -57,7 +57,7 @@ inline constexpr int kPickLeft = -4;    // Left arrow: the menu bar moves to the
 
 // Runs the list until a choice: the chosen index (0 or more), or one of the results above.
 // With no items it returns kPickCancel at once. The screen is as before afterwards.
-int PickList(PickListSpec& spec, int helpTopic);
+int PickList(PickListSpec& shape, int helpTopic);
 
 // The handler of the last item chosen without a submenu, for the menu bar to run; null
 // when that item had none.

@@ -59,18 +59,18 @@ TEST(PickList, Geometry) {
     VirtualConsole console(c.columns, c.lastRow);
     KeyScreens screens;
     console.backend().PushKey(kKeyEsc);
-    PickListSpec spec;
-    spec.items = c.items;
-    spec.centred = c.centred;
-    spec.left = c.left;
-    spec.top = c.top;
+    PickListSpec shape;
+    shape.items = c.items;
+    shape.centred = c.centred;
+    shape.left = c.left;
+    shape.top = c.top;
     ScreenCopy before = SaveScreen();
-    EXPECT_EQ(PickList(spec, 0), kPickCancel) << c.name;
-    EXPECT_EQ(spec.left, c.wantLeft) << c.name;
-    EXPECT_EQ(spec.top, c.wantTop) << c.name;
-    EXPECT_EQ(spec.right, c.wantRight) << c.name;
-    EXPECT_EQ(spec.bottom, c.wantBottom) << c.name;
-    EXPECT_EQ(spec.count, static_cast<int>(c.items.size())) << c.name;
+    EXPECT_EQ(PickList(shape, 0), kPickCancel) << c.name;
+    EXPECT_EQ(shape.left, c.wantLeft) << c.name;
+    EXPECT_EQ(shape.top, c.wantTop) << c.name;
+    EXPECT_EQ(shape.right, c.wantRight) << c.name;
+    EXPECT_EQ(shape.bottom, c.wantBottom) << c.name;
+    EXPECT_EQ(shape.count, static_cast<int>(c.items.size())) << c.name;
     EXPECT_EQ(SaveScreen(), before) << c.name;
     if (c.wantRight < c.columns) {
       EXPECT_EQ(screens.First().Char(c.wantLeft, c.wantTop), 0xDA) << c.name;
@@ -86,16 +86,16 @@ TEST(PickList, DrawsEachKindOfRow) {
   KeyScreens screens;
   PickListSpec sub;
   sub.items = Plain(2);
-  PickListSpec spec;
-  spec.left = 10;
-  spec.top = 3;
-  spec.items = Items({{"&Open", 0}, {"-", kItemDisabled}, {"Disa&bled", kItemDisabled}, {"Chec&ked", kItemChecked}});
-  spec.items.push_back(MenuItem{"&Sub", 0, 0, nullptr, &sub});
-  spec.items.push_back(MenuItem{"", 0, 0});  // ends the list
-  spec.items.push_back(MenuItem{"never shown", 0, 0});
+  PickListSpec shape;
+  shape.left = 10;
+  shape.top = 3;
+  shape.items = Items({{"&Open", 0}, {"-", kItemDisabled}, {"Disa&bled", kItemDisabled}, {"Chec&ked", kItemChecked}});
+  shape.items.push_back(MenuItem{"&Sub", 0, 0, nullptr, &sub});
+  shape.items.push_back(MenuItem{"", 0, 0});  // ends the list
+  shape.items.push_back(MenuItem{"never shown", 0, 0});
   console.backend().PushKeys({kKeyDown, kKeyEsc});
-  EXPECT_EQ(PickList(spec, 33), kPickCancel);
-  EXPECT_EQ(spec.count, 5);
+  EXPECT_EQ(PickList(shape, 33), kPickCancel);
+  EXPECT_EQ(shape.count, 5);
   const auto& s = screens.First();
   EXPECT_EQ(s.context, 33);
   EXPECT_EQ(s.cursorShape, kCursorHidden);
@@ -126,12 +126,12 @@ TEST(PickList, DrawsEachKindOfRow) {
 TEST(PickList, LongLabelShowsItsEndAndDisabledCurrentColours) {
   VirtualConsole console;
   KeyScreens screens;
-  PickListSpec spec;
-  spec.left = 70;  // w is cut to 80 - 70 - 4 = 6: four characters of a label show
-  spec.top = 2;
-  spec.items = Items({{"abcdefgh", kItemDisabled}, {"xyz", 0}});
+  PickListSpec shape;
+  shape.left = 70;  // w is cut to 80 - 70 - 4 = 6: four characters of a label show
+  shape.top = 2;
+  shape.items = Items({{"abcdefgh", kItemDisabled}, {"xyz", 0}});
   console.backend().PushKey(kKeyEsc);
-  PickList(spec, 0);
+  PickList(shape, 0);
   EXPECT_EQ(screens.First().Text(3, 71, 6), " efgh ");
   EXPECT_EQ(screens.First().Attr(72, 3), 0x08);  // MenuDisabledSelected
   EXPECT_EQ(screens.First().Char(77, 3), 0xB3);
@@ -148,7 +148,7 @@ TEST(PickList, Keys) {
     int start;
     std::vector<KeyCode> keys;
     int result;
-    int current;  // spec.current afterwards
+    int current;  // shape.current afterwards
   };
   const Case cases[] = {
       {"Enter chooses the current item", 0, {kKeyEnter}, 0, 0},
@@ -179,13 +179,13 @@ TEST(PickList, Keys) {
   for (const Case& c : cases) {
     VirtualConsole console;
     for (KeyCode k : c.keys) console.backend().PushKey(k);
-    PickListSpec spec;
-    spec.items = items();
-    spec.centred = 1;
-    spec.current = c.start;
+    PickListSpec shape;
+    shape.items = items();
+    shape.centred = 1;
+    shape.current = c.start;
     ScreenCopy before = SaveScreen();
-    EXPECT_EQ(PickList(spec, 0), c.result) << c.name;
-    EXPECT_EQ(spec.current, c.current) << c.name;
+    EXPECT_EQ(PickList(shape, 0), c.result) << c.name;
+    EXPECT_EQ(shape.current, c.current) << c.name;
     EXPECT_EQ(console.backend().ScriptLeft(), 0u) << c.name;
     EXPECT_EQ(SaveScreen(), before) << c.name;
   }
@@ -193,22 +193,22 @@ TEST(PickList, Keys) {
 
 TEST(PickList, NoSelectableItemNeverLoops) {
   VirtualConsole console;
-  PickListSpec spec;
-  spec.centred = 1;
-  spec.items = Items({{"-", 0}, {"&Gone", kItemDisabled}, {"-", kItemDisabled}});
+  PickListSpec shape;
+  shape.centred = 1;
+  shape.items = Items({{"-", 0}, {"&Gone", kItemDisabled}, {"-", kItemDisabled}});
   console.backend().PushKeys({kKeyUp, kKeyDown, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn, kKeyEnter, 0x2267, kKeyEsc});
-  EXPECT_EQ(PickList(spec, 0), kPickCancel);
-  EXPECT_EQ(spec.current, 0);
+  EXPECT_EQ(PickList(shape, 0), kPickCancel);
+  EXPECT_EQ(shape.current, 0);
   EXPECT_EQ(console.backend().ScriptLeft(), 0u);
 }
 
 TEST(PickList, EmptyListReturnsAtOnce) {
   VirtualConsole console;
-  PickListSpec spec;
-  EXPECT_EQ(PickList(spec, 0), kPickCancel);
-  spec.items = Items({{"", 0}, {"after the end", 0}});
-  EXPECT_EQ(PickList(spec, 0), kPickCancel);
-  EXPECT_EQ(spec.count, 0);
+  PickListSpec shape;
+  EXPECT_EQ(PickList(shape, 0), kPickCancel);
+  shape.items = Items({{"", 0}, {"after the end", 0}});
+  EXPECT_EQ(PickList(shape, 0), kPickCancel);
+  EXPECT_EQ(shape.count, 0);
 }
 
 void OpenHandler(OpenTable&) {}
@@ -275,14 +275,14 @@ TEST(PickList, SubmenuDrawsOverItsParent) {
 TEST(PickList, LiteralLabelsFromData) {
   VirtualConsole console;
   KeyScreens screens;
-  PickListSpec spec;
-  spec.left = 5;
-  spec.top = 2;
-  spec.items = LiteralItems({"R&D", "-1", "", "&Sales"});
+  PickListSpec shape;
+  shape.left = 5;
+  shape.top = 2;
+  shape.items = LiteralItems({"R&D", "-1", "", "&Sales"});
   // "d" is no hot letter here and "-" only moves to "-1" as its first letter.
   console.backend().PushKeys({0x2064, kKeyDown, kKeyDown, 0x0C2D, 0x2064, kKeyEnter});
-  EXPECT_EQ(PickList(spec, 0), 1);
-  EXPECT_EQ(spec.count, 4);
+  EXPECT_EQ(PickList(shape, 0), 1);
+  EXPECT_EQ(shape.count, 4);
   const auto& s = screens.First();
   EXPECT_EQ(s.Text(3, 6, 5), " R&D ");
   EXPECT_EQ(s.Attr(8, 3), 0x0F);  // no hot colour on the "&" or after it
@@ -296,21 +296,21 @@ TEST(PickList, LiteralLabelsFromData) {
 
 TEST(PickList, MenuSeparatorDashIsNotLiteral) {
   VirtualConsole console;
-  PickListSpec spec;
-  spec.centred = 1;
-  spec.items = {MenuItem{"&Add"}, MenuItem{"-", 0, kItemDisabled}, MenuItem::Literal("-data")};
+  PickListSpec shape;
+  shape.centred = 1;
+  shape.items = {MenuItem{"&Add"}, MenuItem{"-", 0, kItemDisabled}, MenuItem::Literal("-data")};
   console.backend().PushKeys({kKeyDown, kKeyEnter});
-  EXPECT_EQ(PickList(spec, 0), 2);
+  EXPECT_EQ(PickList(shape, 0), 2);
 }
 
 TEST(PickList, ScrollsToKeepTheCurrentItemVisible) {
   VirtualConsole console;
   KeyScreens screens;
-  PickListSpec spec;
-  spec.centred = 1;
-  spec.items = Plain(30);  // rows 3 to 21 show 19 items
+  PickListSpec shape;
+  shape.centred = 1;
+  shape.items = Plain(30);  // rows 3 to 21 show 19 items
   console.backend().PushKeys({kKeyEnd, kKeyUp, kKeyHome, kKeyUp, kKeyEsc});
-  PickList(spec, 0);
+  PickList(shape, 0);
   EXPECT_EQ(screens[0].Text(3, 30, 6), "Item 0");
   EXPECT_EQ(screens[1].Text(21, 30, 7), "Item 29");  // End: the last item on the last row
   EXPECT_EQ(screens[1].Text(3, 30, 7), "Item 11");
@@ -318,13 +318,13 @@ TEST(PickList, ScrollsToKeepTheCurrentItemVisible) {
   EXPECT_EQ(screens[2].Attr(29, 20), 0x0F);
   EXPECT_EQ(screens[3].Text(3, 30, 6), "Item 0");
   EXPECT_EQ(screens[4].Text(21, 30, 7), "Item 29");  // Up from the top wraps and scrolls
-  EXPECT_EQ(spec.first, 11);
+  EXPECT_EQ(shape.first, 11);
 
   // Reopened on item 25: it starts on the last row.
   console.backend().PushKey(kKeyEsc);
-  spec.current = 25;
-  PickList(spec, 0);
-  EXPECT_EQ(spec.first, 7);
+  shape.current = 25;
+  PickList(shape, 0);
+  EXPECT_EQ(shape.first, 7);
   EXPECT_EQ(screens[5].Text(21, 30, 7), "Item 25");
   EXPECT_EQ(screens[5].Attr(29, 21), 0x0F);
 }
