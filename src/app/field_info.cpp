@@ -32,8 +32,7 @@ constexpr int kFieldInfoContext = 40;
 constexpr int kAliasWidth = 32;
 constexpr int kAliasLength = 31;
 
-constexpr KeyCode kKeyF2 = 0x3C00, kKeyF9 = 0x4300, kKeyCtrlHome = 0x7700, kKeyCtrlEnd = 0x7500,
-                  kKeyCtrlPgUp = 0x8400, kKeyCtrlPgDn = 0x7600, kKeyShiftF5 = 0x5800, kKeyShiftF8 = 0x5B00;
+constexpr KeyCode kKeyShiftF5 = 0x5800, kKeyShiftF8 = 0x5B00;
 
 using Alias = std::array<char, 32>;
 

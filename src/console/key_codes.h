@@ -25,6 +25,10 @@ inline constexpr KeyCode kKeyF10 = 0x4400;
 inline constexpr KeyCode kKeyF11 = 0x8500;
 inline constexpr KeyCode kKeyF12 = 0x8600;
 inline constexpr KeyCode kKeyAltF5 = 0x6C00;
+inline constexpr KeyCode kKeyF2 = 0x3C00;
+inline constexpr KeyCode kKeyF3 = 0x3D00;
+inline constexpr KeyCode kKeyF4 = 0x3E00;
+inline constexpr KeyCode kKeyF9 = 0x4300;
 
 inline constexpr KeyCode kKeyHome = 0x4700;
 inline constexpr KeyCode kKeyUp = 0x4800;
@@ -36,6 +40,14 @@ inline constexpr KeyCode kKeyDown = 0x5000;
 inline constexpr KeyCode kKeyPgDn = 0x5100;
 inline constexpr KeyCode kKeyIns = 0x5200;
 inline constexpr KeyCode kKeyDel = 0x5300;
+inline constexpr KeyCode kKeyCtrlLeft = 0x7300;
+inline constexpr KeyCode kKeyCtrlRight = 0x7400;
+inline constexpr KeyCode kKeyCtrlHome = 0x7700;
+inline constexpr KeyCode kKeyCtrlEnd = 0x7500;
+inline constexpr KeyCode kKeyCtrlPgUp = 0x8400;
+inline constexpr KeyCode kKeyCtrlPgDn = 0x7600;
+inline constexpr KeyCode kKeyCtrlBackspace = 0x0E7F;
+inline constexpr KeyCode kKeyCtrlBackslash = 0x2B1C;
 
 // Ctrl+Del as the keyboard delivers it, and the macro-recording key it becomes.
 inline constexpr KeyCode kKeyCtrlDel = 0x9300;

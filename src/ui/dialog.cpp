@@ -17,8 +17,6 @@ constexpr uint8_t kCentredLabelColour = 0x3F;
 constexpr int kHistoryHelp = 56;
 constexpr int kPatternDialog = 51;  // its edit line is itself a file pattern: no F4 there
 
-constexpr KeyCode kKeyF3 = 0x3D00, kKeyF4 = 0x3E00;
-constexpr KeyCode kKeyCtrlHome = 0x7700, kKeyCtrlEnd = 0x7500, kKeyCtrlPgUp = 0x8400, kKeyCtrlPgDn = 0x7600;
 
 // The number of controls before the end of the list or its end mark.
 int ControlCount(const DialogTemplate& t) {

@@ -19,9 +19,6 @@ inline constexpr uint8_t kEditOverwrite = 0x04;
 inline constexpr uint8_t kEditTabsAsBlanks = 0x08;
 inline constexpr uint8_t kEditMasked = 0x80;       // one "*" per character
 
-inline constexpr KeyCode kKeyCtrlBackspace = 0x0E7F;
-inline constexpr KeyCode kKeyCtrlLeft = 0x7300;
-inline constexpr KeyCode kKeyCtrlRight = 0x7400;
 
 // Invariant kept by every operation: 0 <= scroll <= cursor <= text.size() <= maxLength and
 // cursor - scroll < width.

@@ -22,9 +22,6 @@ namespace zelt {
 
 namespace {
 
-constexpr KeyCode kKeyF2 = 0x3C00;
-constexpr KeyCode kKeyF9 = 0x4300;
-constexpr KeyCode kKeyCtrlBackslash = 0x2B1C;
 constexpr int kNameColumns = 29;
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c; }

@@ -13,12 +13,6 @@ namespace zelt {
 
 namespace {
 
-constexpr KeyCode kKeyF2 = 0x3C00;
-constexpr KeyCode kKeyF3 = 0x3D00;
-constexpr KeyCode kKeyCtrlHome = 0x7700;
-constexpr KeyCode kKeyCtrlEnd = 0x7500;
-constexpr KeyCode kKeyCtrlPgUp = 0x8400;
-constexpr KeyCode kKeyCtrlPgDn = 0x7600;
 constexpr uint8_t kScanBackspace = 0x0E;
 constexpr uint8_t kCtrlY = 0x19;
 constexpr uint8_t kCtrlU = 0x15;

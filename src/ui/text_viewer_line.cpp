@@ -9,8 +9,6 @@ namespace zelt {
 
 namespace {
 
-constexpr KeyCode kKeyCtrlLeft = 0x7300;
-constexpr KeyCode kKeyCtrlRight = 0x7400;
 constexpr uint8_t kCtrlK = 0x0B;
 constexpr uint8_t kCtrlQ = 0x11;
 constexpr uint8_t kScanBackspace = 0x0E;

@@ -27,8 +27,6 @@ using test::FindText;
 using test::RowText;
 using test::VirtualConsole;
 
-constexpr KeyCode kKeyF2 = 0x3C00;
-constexpr KeyCode kKeyF9 = 0x4300;
 
 // Keys typed as text.
 void Type(VirtualBackend& vb, const std::string& text) {

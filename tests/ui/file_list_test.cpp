@@ -20,9 +20,6 @@ namespace {
 
 using test::TempDir;
 
-constexpr KeyCode kKeyCtrlBackslash = 0x2B1C;
-constexpr KeyCode kKeyF2 = 0x3C00;
-constexpr KeyCode kKeyF9 = 0x4300;
 
 std::string LastPathPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
