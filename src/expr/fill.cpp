@@ -56,10 +56,7 @@ bool FillRun::Compute() {
       ++blanked;  // the field stays blank
       return true;
     }
-    StoreFieldValue(table_, settings_.target, "", result.value);
-    const uint8_t* now = table_.recordBuffer.data() + offset;
-    if ((d.type == 'N' || d.type == 'F') && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; }))
-      return refuse();  // a number wider than the field
+    if (!StoreFittingValue(table_, settings_.target, "", result.value)) return refuse();
     if (settings_.progression) {
       double next = settings_.geometrical ? result.value * settings_.step : result.value + settings_.step;
       if (settings_.maximum != 0 && next > settings_.maximum) stopped = true;
@@ -72,9 +69,7 @@ bool FillRun::Compute() {
   }
   std::string text = substituted ? substituted_ : std::string();
   if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (!substituted || (d.type == 'C' && text.size() > d.width)) return refuse();
-  StoreFieldValue(table_, settings_.target, text.c_str(), 0);
+  if (!substituted || !StoreFittingValue(table_, settings_.target, text.c_str(), 0)) return refuse();
   return true;
 }
 

@@ -113,6 +113,25 @@ TEST_F(FillTest, WholeViewInStretchesMatchesRowByRow) {
   EXPECT_EQ(stretched[2999 - 6], "5999.9");
 }
 
+TEST_F(FillTest, IntegerAndCurrencyTargetsOutOfRangeKeepTheirBytes) {
+  auto path = test::WriteTestTable(dir_.File("iy.dbf"), {{"QTY", 'N', 3}, {"CNT", 'I', 4}, {"AMT", 'Y', 8}},
+                                   {{{"  1"}}, {{"  2"}}}, 0x30);
+  auto t = OpenTableFile(path);
+  ASSERT_TRUE(t);
+  for (int field : {1, 2}) {
+    FillRun seed(*t, {"7", field});
+    ASSERT_TRUE(seed.AllRows());
+    FillRun huge(*t, {"QTY*1E300", field});
+    ASSERT_TRUE(huge.AllRows());
+    EXPECT_EQ(huge.refused, 2) << field;
+    EXPECT_EQ(huge.stored, 0) << field;
+    for (int32_t row = 0; row < 2; ++row) {
+      ASSERT_TRUE(ReadRecord(*t, row));
+      EXPECT_EQ(FieldNumber(*t, field), 7.0) << field;
+    }
+  }
+}
+
 TEST_F(FillTest, ExcludedTargets) {
   auto t = Table({{"1"}});
   EXPECT_TRUE(IsFillTarget(*t, 0));
