@@ -2,6 +2,7 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/calc_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
@@ -58,8 +59,10 @@ constexpr CommandKey kCommandKeys[] = {
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
     {0x55, FieldInfoCommand},     // Shift+F2
+    {0x57, CalculatorCommand},    // Shift+F4
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x5F, SumCommand},           // Ctrl+F2
     {0x66, ExportCommand},        // Ctrl+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
