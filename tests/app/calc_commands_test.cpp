@@ -15,7 +15,7 @@ namespace zelt {
 namespace {
 
 constexpr KeyCode kShiftF4 = 0x5700, kCtrlF2 = 0x5F00, kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09,
-                  kSpace = 0x3920, kDown = 0x5000;
+                  kSpace = 0x3920, kDown = 0x5000, kEnd = 0x4F00;
 
 // Column positions of the test table.
 enum : int { kName = 0, kPrice, kQty, kDay, kOut, kTiny };
@@ -133,6 +133,221 @@ TEST_F(CalcDialogs, CalculatorWritesNothingItCannotStore) {
     EXPECT_EQ(Column(kOut)[0], "    1.00");
     EXPECT_EQ(Column(kTiny)[0], " 9");
   }
+}
+
+// Fill with the settings of the last run preset, confirmed with Enter (OK is the default).
+class FillDialog : public CalcDialogs {
+ protected:
+  void Preset(const char* expression, int column, int records = 0, const char* list = "") {
+    AppState& app = App();
+    app.fillExpression = expression;
+    app.fillColumn = column;
+    app.fillRecords = records;
+    app.fillList = list;
+  }
+  void Progression(bool geometrical, double step, double maximum) {
+    AppState& app = App();
+    app.fillProgression = 1;
+    app.fillGeometrical = geometrical;
+    app.fillStep = step;
+    app.fillMaximum = maximum;
+  }
+  void Run(std::initializer_list<KeyCode> keys = {kEnter}) {
+    backend().PushKeys(keys);
+    FillCommand(*CurrentTable());
+    EXPECT_EQ(ScriptLeft(), 0u);
+  }
+};
+
+TEST_F(FillDialog, ProgressionsStopBeforeTheMaximumAndFollowTheViewOrder) {
+  struct Case {
+    const char* what;
+    bool geometrical, reverse;
+    double step, maximum;
+    std::vector<std::string> out;  // in file order
+  };
+  const Case cases[] = {
+      {"arithmetical up to 22", false, false, 5, 22, {"   10.00", "   15.00", "   20.00", "    1.00"}},
+      {"geometrical", false, false, 2, 0, {"   10.00", "   12.00", "   14.00", "   16.00"}},
+      {"geometrical times 3", true, false, 3, 100, {"   10.00", "   30.00", "   90.00", "    1.00"}},
+      {"reverse view order", false, true, 1, 0, {"   13.00", "   12.00", "   11.00", "   10.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTable& t = Four(std::string(c.what) + ".dbf");
+    t.reverseOrder = c.reverse ? 1 : 0;
+    Preset("10", kOut);
+    Progression(c.geometrical, c.step, c.maximum);
+    Run();
+    t.reverseOrder = 0;
+    EXPECT_EQ(Column(kOut), c.out);
+  }
+}
+
+TEST_F(FillDialog, ShowsItsSettingsAndTheSelectionAsTheList) {
+  Four();
+  Preset("QTY*2", kOut);
+  Progression(false, 2.5, 100);
+  App().selectionList = {1, 3};
+  test::KeyScreens screens;
+  Run();
+  const test::WaitScreen& s = screens.First();
+  EXPECT_EQ(s.Text(8, 6, 5), "QTY*2");
+  EXPECT_EQ(s.Text(11, 7, 13), "(\x07) Following");
+  EXPECT_EQ(s.Text(11, 21, 4), "2,4 ");
+  EXPECT_EQ(s.Text(14, 6, 4), "OUT ");
+  EXPECT_EQ(s.Text(16, 6, 20), "[x] Advanced options");
+  EXPECT_EQ(s.Text(14, 64, 4), "2.5 ");
+  EXPECT_EQ(s.Text(15, 64, 4), "100 ");
+  // QTY*2 = 6 on the second record, then 8.5 (the progression) on the fourth.
+  EXPECT_EQ(Column(kOut), (std::vector<std::string>{"    1.00", "    6.00", "    1.00", "    8.50"}));
+}
+
+TEST_F(FillDialog, RecordListsAreClampedToTheView) {
+  struct Case {
+    const char* list;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {"3-2000000000", {"    1.00", "    1.00", "    7.00", "    7.00"}},
+      {"99999999999999999999", {"    1.00", "    1.00", "    1.00", "    1.00"}},
+      {"4,1", {"    7.00", "    1.00", "    1.00", "    7.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Four(std::to_string(&c - cases) + ".dbf");
+    Preset("7", kOut, 1, c.list);
+    Run();
+    EXPECT_EQ(Column(kOut), c.out);
+    EXPECT_EQ(App().fillList, c.list);  // the user's text is kept whole
+  }
+}
+
+TEST_F(FillDialog, BlanksAndRefusalsAreReportedOnceAtTheEnd) {
+  struct Case {
+    const char* what;
+    const char* expression;
+    int column;
+    const char* message;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {"a quotient by zero", "QTY/PRICE", kOut, "1 record was left blank: the expression gave no value.",
+       {"    0.16", "        ", "    3.20", "   10.00"}},
+      {"values too wide", "PRICE*100", kTiny, "2 values did not fit the field and the old contents were kept.",
+       {" 9", " 0", " 9", "50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Four(std::string(c.what) + ".dbf");
+    Preset(c.expression, c.column);
+    test::KeyScreens screens;
+    Run({kEnter, kEnter});  // OK, then the message
+    EXPECT_EQ(screens.size(), 2u);
+    EXPECT_TRUE(screens.Last().Shows(c.message));
+    EXPECT_EQ(Column(c.column), c.out);
+  }
+}
+
+TEST_F(FillDialog, AStepThatIsNoNumberFillsNothing) {
+  Four();
+  Preset("10", kOut);
+  Progression(false, 1, 0);
+  test::KeyScreens screens;
+  // Tab past All, Following (its list is disabled), the field, Advanced and the two radios.
+  backend().PushKeys({kTab, kTab, kTab, kTab, kTab, kTab, kTab});
+  Type("1-2");
+  Run({kEnter, kEnter});
+  EXPECT_TRUE(screens.Last().Shows("The step is not a number."));
+  EXPECT_EQ(Column(kOut)[0], "    1.00");
+}
+
+TEST_F(CalcDialogs, SumShowsTheThreeTotals) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> selection;
+    const char* all;
+    const char* live;
+    const char* deleted;
+  };
+  const Case cases[] = {
+      {"the whole view", {}, "14.000000", "10.000000", "4.000000"},
+      {"the selected records", {0, 2}, "6.000000", "2.000000", "4.000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTable& t = Four(std::string(c.what) + ".dbf");
+    t.currentColumn = kQty;
+    App().selectionList = c.selection;
+    test::KeyScreens screens;
+    backend().PushKey(kEsc);
+    HandleKey(kCtrlF2);
+    const test::WaitScreen& s = screens.Last();
+    EXPECT_NE(s.Text(8, 0, 80).find("Sum"), std::string::npos);
+    EXPECT_EQ(s.Text(10, 18, 12), " All records");
+    auto line = [&](int y) {
+      std::string text = s.Text(y, 43, 18);
+      return text.substr(0, text.find(' '));
+    };
+    EXPECT_EQ(line(10), c.all);
+    EXPECT_EQ(line(11), c.live);
+    EXPECT_EQ(line(12), c.deleted);
+  }
+}
+
+TEST_F(CalcDialogs, SumLinesHoldTheirWholeNumbers) {
+  Open(test::WriteTestTable(dir_.File("wide.dbf"), {{"BIG", 'N', 20}},
+                            {{{"99999999999999999999"}}, {{"99999999999999999999"}}}));
+  test::KeyScreens screens;
+  backend().PushKeys({kEnd, kEsc});
+  HandleKey(kCtrlF2);
+  // "199999999999999999998.000000" is longer than the line: its end shows after End.
+  EXPECT_EQ(screens.First().Text(10, 43, 18), "199999999999999999");
+  EXPECT_NE(screens.Last().Text(10, 43, 18).find("998.000000"), std::string::npos);
+}
+
+TEST_F(CalcDialogs, SumOfATextColumnIsRefused) {
+  Four();
+  test::KeyScreens screens;
+  backend().PushKey(kEnter);
+  HandleKey(kCtrlF2);
+  EXPECT_EQ(ScriptLeft(), 0u);
+  EXPECT_TRUE(screens.Last().Shows("It's not numeric field."));
+}
+
+TEST_F(CalcDialogs, GroupCommandsSetTheMarksOfAllOrOfTheListedRecords) {
+  OpenTable& t = Four();
+  auto marks = [&] {
+    std::string m;
+    for (int32_t row = 0; row < VisibleCount(t); ++row) {
+      EXPECT_TRUE(ReadMark(t, row));
+      m += char(t.deletionByte);
+    }
+    return m;
+  };
+  GroupAllInverse(t);
+  EXPECT_EQ(marks(), "** *");
+  GroupAllRecall(t);
+  EXPECT_EQ(marks(), "    ");
+
+  // The selection 2-4 becomes the list; the action comes preset from the menu entry.
+  App().selectionList = {1, 2, 3};
+  test::KeyScreens screens;
+  backend().PushKey(kEnter);
+  GroupDelete(t);
+  EXPECT_EQ(ScriptLeft(), 0u);
+  EXPECT_EQ(screens.First().Text(10, 19, 4), "2-4 ");
+  EXPECT_EQ(screens.First().Text(12, 21, 10), "(\x07) Delete");
+  EXPECT_EQ(marks(), " ***");
+
+  // A list past the end of the view walks the view only.
+  App().selectionList.clear();
+  App().groupList = "1-2000000000";
+  backend().PushKey(kEnter);
+  GroupInverse(t);
+  EXPECT_EQ(marks(), "*   ");
+  GroupAllDelete(t);
+  EXPECT_EQ(marks(), "****");
 }
 
 }  // namespace
