@@ -1,6 +1,5 @@
 // Sum and the deletion marks of many records: all records of the view, or a record list.
 #include <algorithm>
-#include <cstdio>
 
 #include "app/app_state.h"
 #include "app/calc_commands.h"
@@ -9,7 +8,6 @@
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
 #include "table/exact_sum.h"
-#include "table/field_value.h"
 #include "table/group_marks.h"
 #include "table/record_list.h"
 #include "table/records.h"
@@ -28,13 +26,6 @@ constexpr int kSumLength = 32;
 constexpr int kListLength = 512;
 
 enum : int { kGroupList = 0, kGroupDeleteRadio, kGroupRecallRadio, kGroupInverseRadio, kGroupOk, kGroupCancel };
-
-// The rows a record list names, in its order.
-std::vector<int32_t> ListedRows(OpenTable& table, std::string_view list) {
-  std::vector<int32_t> rows;
-  ForEachListedRecord(table, [&](int32_t row) { rows.push_back(row); }, list);
-  return rows;
-}
 
 void ApplyAndReport(OpenTable& table, int action, const std::vector<int32_t>* rows) {
   if (ReadOnlyRun()) return;

@@ -52,6 +52,12 @@ int32_t ForEachListedRecord(OpenTable& table, const ListedRecordOperation& opera
   return ForEachListedRow(VisibleCount(table), operation, list);
 }
 
+std::vector<int32_t> ListedRows(OpenTable& table, std::string_view list) {
+  std::vector<int32_t> rows;
+  ForEachListedRecord(table, [&](int32_t row) { rows.push_back(row); }, list);
+  return rows;
+}
+
 bool SelectionText(const std::vector<int32_t>& selection, std::string& text) {
   std::vector<int32_t> rows;
   for (int32_t row : selection)
