@@ -35,6 +35,11 @@ FillRun::FillRun(OpenTable& table, const FillSettings& settings)
 void FillRun::Plan() {
   plan_ = SubstitutionPlan();
   PlanSubstitution(table_, working_, plan_);
+  // A memo-like field stands in the text as its placeholder ("Full memo"), not its contents.
+  memoSource_ = std::any_of(plan_.pieces.begin(), plan_.pieces.end(), [&](const SubstitutionPlan::Piece& piece) {
+    return piece.field >= 0 && piece.field < table_.fieldCount &&
+           (IsMemoField(table_, piece.field) || table_.fields[size_t(piece.field)].type == 'P');
+  });
 }
 
 bool FillRun::Compute() {
@@ -69,7 +74,7 @@ bool FillRun::Compute() {
   }
   std::string text = substituted ? substituted_ : std::string();
   if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
-  if (!substituted || !StoreFittingValue(table_, settings_.target, text.c_str(), 0)) return refuse();
+  if (!substituted || memoSource_ || !StoreFittingValue(table_, settings_.target, text.c_str(), 0)) return refuse();
   return true;
 }
 

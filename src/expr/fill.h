@@ -35,7 +35,8 @@ class FillRun {
 
   int32_t stored = 0;
   int32_t blanked = 0;     // numeric targets left blank because the expression gave no value
-  int32_t refused = 0;     // values the field cannot hold: the old bytes were kept
+  int32_t refused = 0;     // values the field cannot hold, or texts naming a memo-like field
+                           // (its placeholder is no value): the old bytes were kept
   int32_t failedRow = -1;  // row whose read or write failed
   bool readFailed = false;
   bool stopped = false;    // the next progression value would exceed the maximum
@@ -48,6 +49,7 @@ class FillRun {
   FillSettings settings_;
   std::string working_;
   bool numericTarget_;
+  bool memoSource_ = false;  // the text names a memo-like field: no text target takes it
   std::string substituted_;
   std::vector<uint8_t> old_;
   SubstitutionPlan plan_;

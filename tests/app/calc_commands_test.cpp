@@ -15,7 +15,7 @@ namespace zelt {
 namespace {
 
 constexpr KeyCode kShiftF4 = 0x5700, kCtrlF2 = 0x5F00, kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09,
-                  kSpace = 0x3920, kDown = 0x5000, kEnd = 0x4F00;
+                  kSpace = 0x3920, kDown = 0x5000, kEnd = 0x4F00, kHome = 0x4700;
 
 // Column positions of the test table.
 enum : int { kName = 0, kPrice, kQty, kDay, kOut, kTiny };
@@ -37,7 +37,7 @@ class CalcDialogs : public test::ViewTest {
   }
   // The drop-down (focused) opened and its entry `position` chosen.
   void ChooseColumn(int position) {
-    backend().PushKey(kSpace);
+    backend().PushKeys({kSpace, kHome});
     for (int k = 0; k < position; ++k) backend().PushKey(kDown);
     backend().PushKey(kEnter);
   }
@@ -132,6 +132,29 @@ TEST_F(CalcDialogs, CalculatorWritesNothingItCannotStore) {
     EXPECT_EQ(Column(kDay)[0], "20021231");
     EXPECT_EQ(Column(kOut)[0], "    1.00");
     EXPECT_EQ(Column(kTiny)[0], " 9");
+  }
+}
+
+TEST_F(CalcDialogs, CalculatorTargetsExcludeMemoLikeFields) {
+  struct Case {
+    int target;
+    bool stored;
+  };
+  const Case cases[] = {{1, false}, {2, false}, {3, true}};  // B of width 10, G, N
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    OpenTable& t = Open(test::WriteTestTable(dir_.File(std::to_string(c.target) + ".dbf"),
+                                             {{"QTY", 'N', 3}, {"PIC", 'B', 10}, {"OLE", 'G', 10}, {"OUT", 'N', 5}},
+                                             {{{"  4", "         1", "         2", "    1"}}}, 0x8B));
+    Type("QTY*2");
+    backend().PushKeys({kEnter, kTab});
+    ChooseColumn(c.target);
+    backend().PushKeys({kTab, kEnter});  // OK when it is enabled, else Cancel
+    HandleKey(kShiftF4);
+    EXPECT_EQ(ScriptLeft(), 0u);
+    ASSERT_TRUE(ReadRecord(t, 0));
+    const std::string record(reinterpret_cast<const char*>(t.recordBuffer.data()), 1 + 3 + 10 + 10 + 5);
+    EXPECT_EQ(record, std::string("   4         1         2") + (c.stored ? "    8" : "    1"));
   }
 }
 

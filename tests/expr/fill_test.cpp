@@ -132,6 +132,24 @@ TEST_F(FillTest, IntegerAndCurrencyTargetsOutOfRangeKeepTheirBytes) {
   }
 }
 
+TEST_F(FillTest, AMemoFieldsPlaceholderIsNeverStored) {
+  auto path = test::WriteTestTable(dir_.File("memo.dbf"), {{"NAME", 'C', 4}, {"NOTES", 'M', 10}, {"TXT", 'C', 12}},
+                                   {{{"AB", "         1", "old"}}});
+  auto t = OpenTableFile(path);
+  ASSERT_TRUE(t);
+  FillRun memo(*t, {"NOTES", 2});
+  ASSERT_TRUE(memo.AllRows());
+  EXPECT_EQ(memo.refused, 1);
+  FillRun joined(*t, {"NAME+NOTES", 2});
+  ASSERT_TRUE(joined.Record(0));
+  EXPECT_EQ(joined.refused, 1);
+  ASSERT_TRUE(ReadRecord(*t, 0));
+  EXPECT_STREQ(FieldRawText(*t, 2), "old         ");
+  FillRun name(*t, {"NAME", 2});
+  ASSERT_TRUE(name.AllRows());
+  EXPECT_EQ(name.stored, 1);
+}
+
 TEST_F(FillTest, ExcludedTargets) {
   auto t = Table({{"1"}});
   EXPECT_TRUE(IsFillTarget(*t, 0));
