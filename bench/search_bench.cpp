@@ -15,6 +15,7 @@
 #include "expr/fill.h"
 #include "table/exact_sum.h"
 #include "table/group_marks.h"
+#include "table/record_list.h"
 #include "table/records.h"
 #include "table/table_file.h"
 #include "tools/bench_files.h"
@@ -105,11 +106,50 @@ void BM_GroupDeleteAllOnly(benchmark::State& state) {
   state.counters["x_cat"] = cat > 0 ? total / cat : 0;
 }
 
+// The dialogs' paths: Sum with the progress tick, Fill and group marks over the record list
+// "1-<count>" (every record, named by the list).
+void BM_SumAmountWithProgressTick(benchmark::State& state) {
+  Timed(state, Files().source, [](OpenTable& t) {
+    int64_t ticks = 0;
+    SumTotals s = SumField(t, 3, nullptr, [&ticks] { return int(++ticks < 0); });
+    benchmark::DoNotOptimize(s);
+  });
+}
+
+void BM_FillListedEveryRecord(benchmark::State& state) {
+  if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
+  Timed(state, Files().work, [](OpenTable& t) {
+    FillRun run(t, {"AMOUNT*2", 3});
+    const std::vector<int32_t> rows = ListedRows(t, "1-" + std::to_string(VisibleCount(t)));
+    if (!run.Rows(rows)) std::abort();
+  });
+}
+
+void BM_GroupListedDeleteEveryRecord(benchmark::State& state) {
+  double cat = 0, total = 0;
+  if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
+  for (auto _ : state) {
+    state.PauseTiming();
+    cat += CatSeconds(Files().work);
+    auto table = OpenTableFile(Files().work);
+    ApplyGroupAction(*table, kGroupRecall);
+    state.ResumeTiming();
+    auto start = Clock::now();
+    const std::vector<int32_t> rows = ListedRows(*table, "1-" + std::to_string(VisibleCount(*table)));
+    benchmark::DoNotOptimize(ApplyGroupAction(*table, kGroupDelete, &rows));
+    total += Seconds(start);
+  }
+  state.counters["x_cat"] = cat > 0 ? total / cat : 0;
+}
+
 BENCHMARK(BM_SearchNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchNothingIgnoreCase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SumAmount)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillAmountTimesTwo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GroupDeleteAllOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SumAmountWithProgressTick)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillListedEveryRecord)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GroupListedDeleteEveryRecord)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

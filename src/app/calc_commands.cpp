@@ -244,8 +244,7 @@ void FillCommand(OpenTable& table) {
   }
   FillRun run(table, settings);
   if (app.fillRecords == 1) {
-    bool going = true;
-    ForEachListedRecord(table, [&](int32_t row) { going = going && run.Record(row); }, list);
+    run.Rows(ListedRows(table, list));
   } else {
     run.AllRows();
   }

@@ -11,6 +11,7 @@
 #include "expr/arithmetic.h"
 #include "expr/substitute.h"
 #include "table/field_value.h"
+#include "table/record_list.h"
 #include "table/records.h"
 #include "table/stretch_writer.h"
 #include "table/table_file.h"
@@ -100,19 +101,28 @@ bool FillRun::Record(int32_t row) {
   return true;
 }
 
-bool FillRun::AllRows() {
-  const int32_t count = VisibleCount(table_);
+bool FillRun::AllRows() { return Walk(nullptr); }
+
+bool FillRun::Rows(const std::vector<int32_t>& rows) { return Walk(&rows); }
+
+bool FillRun::Walk(const std::vector<int32_t>* rows) {
+  const int32_t count = rows ? int32_t(rows->size()) : VisibleCount(table_);
+  auto rowAt = [&](int32_t k) { return rows ? (*rows)[size_t(k)] : k; };
+  // A list that names a record twice must see its first change on the second visit, so it
+  // goes record by record, as do targets and tables that need more than their bytes written.
   const bool direct = IsFillTarget(table_, settings_.target) && !table_.beforeWriteField &&
-                      !table_.beforeWriteRecord && table_.fields[size_t(settings_.target)].type != 'M';
+                      !table_.beforeWriteRecord && table_.fields[size_t(settings_.target)].type != 'M' &&
+                      (!rows || RowsAreDistinct(*rows));
   if (!direct) {
-    for (int32_t row = 0; row < count; ++row)
-      if (!Record(row)) return false;
+    for (int32_t k = 0; k < count; ++k)
+      if (!Record(rowAt(k))) return false;
     return true;
   }
   const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
   ViewRecordReader reader(table_);
   StretchWriter writer(table_);
-  for (int32_t row = 0; row < count && !(settings_.progression && stopped); ++row) {
+  for (int32_t k = 0; k < count && !(settings_.progression && stopped); ++k) {
+    const int32_t row = rowAt(k);
     if (!reader.Load(row)) {
       readFailed = true;
       failedRow = row;

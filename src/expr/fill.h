@@ -32,6 +32,8 @@ class FillRun {
   bool Record(int32_t row);
   // Fills every row of the view, reading and writing the records in stretches; false as above.
   bool AllRows();
+  // Fills the listed rows in their order, in stretches too when no row is listed twice.
+  bool Rows(const std::vector<int32_t>& rows);
 
   int32_t stored = 0;
   int32_t blanked = 0;     // numeric targets left blank because the expression gave no value
@@ -43,6 +45,7 @@ class FillRun {
 
  private:
   void Plan();
+  bool Walk(const std::vector<int32_t>* rows);
   // The new value of the target in recordBuffer; false when it was refused (bytes kept).
   bool Compute();
   OpenTable& table_;

@@ -24,6 +24,8 @@ using ListedRecordOperation = std::function<void(int32_t row)>;
 int32_t ForEachListedRecord(OpenTable& table, const ListedRecordOperation& operation, std::string_view list);
 // The rows the list names, in its order (as ForEachListedRecord visits them).
 std::vector<int32_t> ListedRows(OpenTable& table, std::string_view list);
+// True when no row occurs twice in `rows` (rows below 0 are not expected).
+bool RowsAreDistinct(const std::vector<int32_t>& rows);
 // The same over a view of `visibleCount` rows, without a table.
 int32_t ForEachListedRow(int32_t visibleCount, const ListedRecordOperation& operation, std::string_view list);
 

@@ -150,6 +150,24 @@ TEST_F(FillTest, AMemoFieldsPlaceholderIsNeverStored) {
   EXPECT_EQ(name.stored, 1);
 }
 
+TEST_F(FillTest, ListedRowsFollowTheListOrder) {
+  struct Case {
+    std::vector<int32_t> rows;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {{2, 0}, {"  15.0", "   1.0", "  10.0", "   1.0"}},                 // in stretches, list order
+      {{1, 1, 3}, {"   1.0", "  15.0", "   1.0", "  20.0"}},              // row by row: 10 then 15
+      {{3, 2, 1, 0}, {"  25.0", "  20.0", "  15.0", "  10.0"}},
+  };
+  for (const Case& c : cases) {
+    auto t = Table(std::vector<std::vector<std::string>>(4, {"", "", "", "", "   1.0"}));
+    FillRun run(*t, {"10", 4, true, false, 5, 0});
+    ASSERT_TRUE(run.Rows(c.rows));
+    EXPECT_EQ(Column(*t, 4), c.out) << ::testing::PrintToString(c.rows);
+  }
+}
+
 TEST_F(FillTest, ExcludedTargets) {
   auto t = Table({{"1"}});
   EXPECT_TRUE(IsFillTarget(*t, 0));
