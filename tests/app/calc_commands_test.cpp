@@ -10,6 +10,7 @@
 #include "support/key_screens.h"
 #include "table/field_value.h"
 #include "table/records.h"
+#include "ui/dialog.h"
 
 namespace zelt {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(CalcDialogs, CalculatorShowsTheValueOrError) {
 TEST_F(CalcDialogs, CalculatorStoresInTheChosenFieldOfTheCurrentRecord) {
   OpenTable& t = Four();
   t.currentRow = 1;
+  const std::string history = home_.File("zelt.hst");
+  DialogHooks().historyPath = history;
   Type("QTY*2.5");
   backend().PushKeys({kEnter, kTab});
   ChooseColumn(kOut);
@@ -93,11 +96,14 @@ TEST_F(CalcDialogs, CalculatorStoresInTheChosenFieldOfTheCurrentRecord) {
   EXPECT_EQ(ScriptLeft(), 0u);
   EXPECT_EQ(Column(kOut), (std::vector<std::string>{"    1.00", "    7.50", "    1.00", "    1.00"}));
   EXPECT_EQ(App().calculatorExpression, "QTY*2.5");
+  // The history keeps the expression, not the result shown under it.
+  EXPECT_EQ(test::ReadFileText(history), "[Calc]\r\nItem00=QTY*2.5\r\n");
 
   // The next run starts with the expression and the target of the last.
   test::KeyScreens screens;
   backend().PushKey(kEsc);
   HandleKey(kShiftF4);
+  DialogHooks().historyPath.clear();
   EXPECT_EQ(screens.First().Text(10, 6, 7), "QTY*2.5");
   EXPECT_EQ(screens.First().Text(14, 6, 3), "OUT");
 }
