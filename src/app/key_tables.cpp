@@ -4,6 +4,7 @@
 
 #include "app/export_dialog.h"
 #include "app/field_info.h"
+#include "app/go_to_field.h"
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
@@ -78,6 +79,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x6B, GoToField},            // Alt+F4
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End

@@ -5,6 +5,7 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/go_to_field.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
@@ -128,7 +129,7 @@ constexpr MenuRow kEditRows[] = {
     {"&Replace"},
     {"-"},
     {"&Go to record"},
-    {"G&o to field"},
+    {"G&o to field", GoToField},
     {"-"},
     {"Cop&y record"},
     {"Past&e record", nullptr, WhenRecordCopied},
