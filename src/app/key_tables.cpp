@@ -12,6 +12,7 @@
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
+#include "browse/column_setup.h"
 #include "browse/movement.h"
 
 namespace zelt {
@@ -80,6 +81,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
     {0x6B, GoToField},            // Alt+F4
+    {0x70, ColumnSetupCommand},   // Alt+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End

@@ -11,6 +11,7 @@
 #include "app/menu_commands.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
+#include "browse/column_setup.h"
 #include "browse/movement.h"
 #include "table/records.h"
 
@@ -107,7 +108,7 @@ constexpr MenuRow kViewRows[] = {
     {"-"},
     {"&Reverse", ReverseCommand, Reversed},
     {"&Aliases", ToggleAliases, AliasesShown},
-    {"Col&umns"},
+    {"Col&umns", ColumnSetupCommand},
     {"&Memo", OpenMemoWindow, WhenMemo},
     {"&Hide deleted records", HideDeletedCommand, DeletedHidden},
     {"Read onl&y", nullptr, ReadOnlyChecked},
