@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <span>
 #include <string>
 
 #include "app/list_file.h"
@@ -194,6 +196,108 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
     OpenTable& t = Table(std::string(c.name).substr(0, 4) + ".dbf");
     c.setUp(t);
     for (const auto& [label, flags] : c.flags) EXPECT_EQ(Flags(c.menu, label), flags) << label;
+  }
+}
+
+// The rules of the items whose commands come with record editing, read from the rows' state
+// functions (the items themselves stay disabled until their commands are given). For each
+// program state: the items disabled then; every other item looked at is enabled.
+TEST_F(MenuBar, StateRulesOfTheRecordCommands) {
+  // (menu, label, submenu label or null) of each item looked at.
+  struct Item {
+    int menu;
+    const char* label;
+    const char* inSubmenu;
+  };
+  const Item items[] = {
+      {kCommandsMenu, "&Append", nullptr},   {kCommandsMenu, "&Insert", nullptr},
+      {kCommandsMenu, "&Delete", nullptr},   {kCommandsMenu, "&Pack", nullptr},
+      {kCommandsMenu, "&Zap", nullptr},      {kCommandsMenu, "&Truncate", nullptr},
+      {kCommandsMenu, "Pac&k...", nullptr},  {kCommandsMenu, "Duplicate curent &record...", nullptr},
+      {kCommandsMenu, "&Insert", "Duplicate curent &record..."},
+      {kCommandsMenu, "Pack &memo only", "Pac&k..."},
+      {kEditMenu, "C&ut", nullptr},          {kEditMenu, "&Copy", nullptr},
+      {kEditMenu, "&Paste", nullptr},        {kEditMenu, "Past&e record", nullptr},
+      {kToolsMenu, "&Fill", nullptr},        {kToolsMenu, "A&ppend from", nullptr},
+  };
+  auto state = [](const Item& item, const OpenTable& t) {
+    std::span<const MenuRow> rows = MenuTableOf(item.menu).rows;
+    if (item.inSubmenu)
+      for (const MenuRow& row : rows)
+        if (std::string_view(row.label) == item.inSubmenu) rows = row.submenu->rows;
+    for (const MenuRow& row : rows)
+      if (std::string_view(row.label) == item.label) return row.state ? row.state(t) : 0;
+    ADD_FAILURE() << "no item " << item.label;
+    return -1;
+  };
+  struct Case {
+    const char* name;
+    void (*setUp)(OpenTable&);
+    std::set<std::string> disabled;  // "label" or "submenu/label"
+  };
+  const Case cases[] = {
+      {"writable, records, a record copied",
+       [](OpenTable& t) {
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+       },
+       {}},
+      {"no record copied, no memo field", [](OpenTable&) {},
+       {"Past&e record", "Pac&k.../Pack &memo only"}},
+      {"read-only run",
+       [](OpenTable& t) {
+         App().readOnlySwitch = 1;
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+       },
+       {"&Append", "&Insert", "&Delete", "&Pack", "&Zap", "&Truncate", "Pac&k...", "Duplicate curent &record...",
+        "Duplicate curent &record.../&Insert", "C&ut", "&Paste", "Past&e record", "&Fill", "A&ppend from"}},
+      {"table opened read-only",
+       [](OpenTable& t) {
+         t.readOnlyFile = true;
+         t.firstMemoField = 0;
+       },
+       {"&Append", "&Insert", "&Delete", "&Pack", "&Zap", "&Truncate", "Pac&k...", "Duplicate curent &record...",
+        "Duplicate curent &record.../&Insert", "C&ut", "&Paste", "Past&e record", "&Fill", "A&ppend from"}},
+      {"filter map",
+       [](OpenTable& t) {
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+         ASSERT_EQ(SetFilter(t, std::string_view("NUM>1")), 2);
+       },
+       {"&Insert", "&Delete", "&Pack", "&Truncate", "Pac&k...", "Duplicate curent &record.../&Insert"}},
+      {"sort map",
+       [](OpenTable& t) {
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+         ASSERT_EQ(SortBy(t, "NUM", {}), 1);
+       },
+       {"&Insert", "&Delete", "&Pack", "&Truncate", "Pac&k...", "Duplicate curent &record.../&Insert"}},
+      {"reverse order",
+       [](OpenTable& t) {
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+         t.reverseOrder = 1;
+       },
+       {"&Pack", "&Truncate", "Pac&k..."}},
+      {"empty view",
+       [](OpenTable& t) {
+         t.firstMemoField = 0;
+         t.clipRecord.assign(t.header.recordLength, ' ');
+         ASSERT_EQ(SetFilter(t, std::string_view("NUM>100")), 0);
+       },
+       {"&Insert", "&Delete", "&Pack", "&Truncate", "Pac&k...", "Duplicate curent &record.../&Insert", "C&ut",
+        "&Copy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App() = AppState();
+    OpenTable& t = Table(std::string(c.name).substr(0, 5) + ".dbf");
+    c.setUp(t);
+    for (const Item& item : items) {
+      const std::string key = item.inSubmenu ? std::string(item.inSubmenu) + "/" + item.label : item.label;
+      EXPECT_EQ(state(item, t), c.disabled.count(key) ? kItemDisabled : 0) << key;
+    }
   }
 }
 
