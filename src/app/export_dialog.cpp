@@ -22,7 +22,6 @@ namespace zelt {
 namespace {
 
 constexpr int kExportDialog = 39;
-constexpr int kEditorContext = 46;
 constexpr int kOverwriteHelp = 1;
 constexpr int kErrorHelp = 100;
 constexpr int kListLength = 512;
@@ -178,7 +177,7 @@ bool ExportAndShow(OpenTable& table, ExportSettings settings, bool showResult) {
   }
   if (!showResult) return true;
   if (settings.format == kExportTable) OpenTableByName(settings.fileName);
-  else if (settings.format != kExportMiva) EditTextFile(settings.fileName, kEditorContext, Utf8ToScreen(settings.fileName), 0);
+  else if (settings.format != kExportMiva) EditTextFile(settings.fileName, kTextEditorContext, Utf8ToScreen(settings.fileName), 0);
   return true;
 }
 

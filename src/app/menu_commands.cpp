@@ -19,7 +19,10 @@
 
 namespace zelt {
 
-void ExitCommand(OpenTable&) { App().quitRequested = 1; }
+void ExitCommand(OpenTable& table) {
+  if (App().editMode) LeaveEditMode(table, false);
+  App().quitRequested = 1;
+}
 
 void GridCommand(OpenTable& table) {
   if (table.formView) ToggleView(table);
@@ -58,7 +61,7 @@ void RecentFilesCommand(OpenTable&) { ShowRecentFiles(); }
 void AddToFavourites(OpenTable& table) { AddToListFile(table.tablePath, ".fvr"); }
 
 void OrganizeFavourites(OpenTable&) {
-  EditTextFile(ListFilePath(".fvr"), kMenuHelpBase + kFavoritesMenu, "Organize favorites", 0);
+  EditTextFile(ListFilePath(".fvr"), kTextEditorContext, "Organize favorites", 0);
   App().redrawFlags |= kRedrawFrame;
 }
 

@@ -16,6 +16,7 @@
 #include "support/key_screens.h"
 #include "table/filter.h"
 #include "table/sort.h"
+#include "ui/edit_text_file.h"
 
 namespace zelt {
 namespace {
@@ -330,6 +331,22 @@ TEST_F(MenuBar, FavouritesAreListedFromTheFileAndOpenThroughTheirPath) {
   HandleKey(kKeyF9);
   EXPECT_EQ(App().lastSlot, 1);
   EXPECT_EQ(App().currentSlot, 1);
+}
+
+// "Organize favorites" edits the file; a path commented out there leaves the menu.
+TEST_F(MenuBar, OrganizeFavouritesEditsTheFileAndTheMenuFollows) {
+  OpenTable& t = Table();
+  AddToListFile(t.tablePath, ".fvr");
+  test::KeyScreens screens;
+  backend().PushKeys({KeyCode('o'), KeyCode(';'), kKeyF2});
+  HandleKey(kAltO);
+  EXPECT_EQ(screens[1].context, kTextEditorContext);
+  EXPECT_TRUE(screens[1].Shows("Organize favorites"));
+  EXPECT_TRUE(screens[1].Shows(t.tablePath));
+  EXPECT_EQ(ReadListFile(ListFilePath(".fvr")), std::vector<std::string>{";" + t.tablePath});
+  backend().PushKey(kKeyEsc);
+  HandleKey(kAltO);
+  EXPECT_EQ(MenuSpec(MenuTableOf(kFavoritesMenu)).items.size(), 2u);
 }
 
 TEST_F(MenuBar, NoFavouritesNoSeparator) {
