@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,13 +55,15 @@ bool IsTextNumber(const FieldDescriptor& d) { return d.type == 'N' || d.type == 
 
 bool IsBlankByte(uint8_t b) { return b == ' ' || b == 0; }
 
-std::string Trimmed(const char* text) {
-  std::string s(text);
-  size_t begin = s.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  size_t end = s.find_last_not_of(" \t\r\n");
+// The text without blanks (and NUL padding) on either side.
+std::string_view TrimView(std::string_view s) {
+  size_t begin = s.find_first_not_of(std::string_view(" \t\r\n\0", 5));
+  if (begin == std::string_view::npos) return {};
+  size_t end = s.find_last_not_of(std::string_view(" \t\r\n\0", 5));
   return s.substr(begin, end - begin + 1);
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimView(text)); }
 
 // An OpenTable over no file of its own: its record buffer is filled and read by the copy.
 // It stands inside the restructure's lock, so memo writes through it take none of their own.
@@ -99,28 +102,29 @@ std::string ValueText(OpenTable& old, int g) {
 
 // Whether the value of old field g did not survive in new field c.
 bool ValueLost(OpenTable& old, int g, OpenTable& now, int c, const std::string& oldText) {
-  const std::string before = Trimmed(oldText.c_str());
+  const std::string_view before = TrimView(oldText);
   if (before.empty()) return false;
   const FieldDescriptor& to = now.fields[size_t(c)];
   if (to.type == 'C') {
-    std::string after(reinterpret_cast<const char*>(now.recordBuffer.data() + to.Offset()), to.Width16());
-    return Trimmed(after.c_str()) != before;
+    std::string_view after(reinterpret_cast<const char*>(now.recordBuffer.data() + to.Offset()), to.Width16());
+    return TrimView(after) != before;
   }
   if (IsNumericDescriptor(to)) {
     double was;
     if (IsNumericField(old, g)) {
       was = FieldNumber(old, g);
     } else {
+      const std::string number(before);
       char* end = nullptr;
-      was = std::strtod(before.c_str(), &end);
-      if (end == before.c_str() || Trimmed(end).size() > 0) return true;  // no number at all
+      was = std::strtod(number.c_str(), &end);
+      if (end == number.c_str() || !TrimView(end).empty()) return true;  // no number at all
     }
-    if (IsTextNumber(to) && Trimmed(FieldText(now, c)).empty()) return true;
+    if (IsTextNumber(to) && TrimView(FieldText(now, c)).empty()) return true;
     const int decimals = to.type == 'I' ? 0 : to.type == 'Y' ? 4 : to.decimals;
     const double step = std::pow(10.0, -decimals);
     return std::fabs(FieldNumber(now, c) - was) > step / 2 + std::fabs(was) * 1e-12;
   }
-  return Trimmed(FieldText(now, c)).empty();
+  return TrimView(FieldText(now, c)).empty();
 }
 
 // The version byte of the new file: a table keeps its own as long as its variant stays and
@@ -421,7 +425,9 @@ RestructureStatus PrepareRestructure(const FieldList& requested, OpenTable& tabl
           }
           case StepKind::kConvert: {
             std::string text = ValueText(*old, s.from);
-            double value = IsNumericField(*old, s.from) ? FieldNumber(*old, s.from) : std::strtod(text.c_str(), nullptr);
+            double value = 0;
+            if (IsNumericField(*old, s.from)) value = FieldNumber(*old, s.from);
+            else if (IsNumericDescriptor(now->fields[size_t(s.to)])) value = std::strtod(text.c_str(), nullptr);
             StoreFieldValue(*now, s.to, text.c_str(), value);
             if (ValueLost(*old, s.from, *now, s.to, text)) ++out.lost[size_t(s.to)];
             break;
