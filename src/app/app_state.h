@@ -2,9 +2,11 @@
 // for the screen, ViewState for the view); the program adds what only it uses.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "browse/view_state.h"
+#include "ui/pick_list.h"
 
 namespace zelt {
 
@@ -32,6 +34,12 @@ struct AppState : ViewState {
   int fillGeometrical = 0;
   double fillStep = 0, fillMaximum = 0;
   std::string groupList;     // the group dialog's record list
+
+  // --- menu bar ---
+  int currentMenu = 0;  // the menu shown last (0-6)
+  // The list of each menu and submenu, kept for the run so each reopens on its last item.
+  std::map<const void*, PickListSpec> menuSpecs;
+  int goToFieldEntry = 0;  // the entry of "Go to field" chosen last
 };
 
 AppState& App();
