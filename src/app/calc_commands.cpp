@@ -52,17 +52,13 @@ enum : int {
 };
 enum : int { kRecordsValue = 0, kProgressionValue, kAdvancedValue, kFillValueCount };
 
-// A number as "%f" writes it, without the zeros after the decimal point (and without the
-// point when nothing is left after it).
+// A step or maximum for its line: the shortest decimal text that reads back as the same
+// number ("%f" with its zeros after the point dropped would turn 0.0000001 into 0).
 std::string ShortNumber(double value) {
   char text[400];
-  std::snprintf(text, sizeof text, "%f", value);
-  std::string s = text;
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc()) return "0";
+  return std::string(text, end);
 }
 
 // A step or maximum line: empty is 0; otherwise one finite decimal number, the whole text.

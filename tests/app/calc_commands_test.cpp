@@ -233,6 +233,15 @@ TEST_F(FillDialog, ShowsItsSettingsAndTheSelectionAsTheList) {
   EXPECT_EQ(Column(kOut), (std::vector<std::string>{"    1.00", "    6.00", "    1.00", "    8.50"}));
 }
 
+TEST_F(FillDialog, StepAndMaximumComeBackAsTheyWereRead) {
+  Four();
+  Progression(false, 0.0000005, -12.25);
+  test::KeyScreens screens;
+  Run({kEsc});
+  EXPECT_EQ(screens.First().Text(14, 64, 10), "0.0000005 ");
+  EXPECT_EQ(screens.First().Text(15, 64, 10), "-12.25    ");
+}
+
 TEST_F(FillDialog, RecordListsAreClampedToTheView) {
   struct Case {
     const char* list;
