@@ -14,6 +14,8 @@
 #include "console/screen.h"
 #include "support/table_bytes.h"
 #include "table/field_value.h"
+#include "table/memo.h"
+#include "table/table_file.h"
 
 namespace zelt {
 namespace {
@@ -366,6 +368,82 @@ TEST_F(CellEdit, CommandsThatChangeTheOrderWriteThePendingEditToItsRecordFirst) 
   EXPECT_EQ(FileRecord(t, 2), " Y    3");
   Press(test::kCtrlD);
   for (int n : {0, 1, 3}) EXPECT_EQ(FileRecord(t, n).substr(1, 2), "R" + std::to_string(n + 1));
+}
+
+}  // namespace
+}  // namespace zelt
+
+namespace zelt {
+namespace {
+
+class ReadOnlyCells : public test::EditTest {};
+
+TEST_F(ReadOnlyCells, OnlyFieldsATypedTextCanBeStoredInAreEditable) {
+  test::TableSpec spec;
+  spec.version = 0x30;
+  spec.fields = {{"C", 'C', 2},  {"M", 'M', 4}, {"G", 'G', 4},  {"B8", 'B', 8},
+                 {"B10", 'B', 10}, {"X", 'X', 2}, {"_NullFlags", '0', 1}, {"N", 'N', 3}};
+  spec.records = {" " + std::string(2 + 4 + 4 + 8 + 10 + 2 + 1 + 3, ' ')};
+  OpenTable& t = Open(test::WriteTable(dir_.File("ro.dbf"), spec));
+  ASSERT_EQ(t.fieldCount, 8);
+  struct Case {
+    int field;
+    bool readOnly, asNumbers;
+  } cases[] = {{0, false, false}, {1, true, false}, {1, false, true}, {2, true, false}, {3, false, false},
+               {4, true, false},  {4, false, true}, {5, true, true},  {6, true, true}, {7, false, false}};
+  for (const Case& c : cases) {
+    t.memoAsNumber = c.asNumbers;
+    t.columnOrder[0] = c.field;
+    EXPECT_EQ(IsCellReadOnly(t, 0), c.readOnly) << c.field << " " << c.asNumbers;
+  }
+  t.memoAsNumber = 0;
+  t.columnOrder[0] = t.fieldCount;  // a computed column
+  EXPECT_TRUE(IsCellReadOnly(t, 0));
+  t.columnOrder[0] = 7;
+  t.computedColumns = std::make_unique<ColumnTable>();
+  t.computedColumns->entries[7].readOnly = 1;
+  EXPECT_TRUE(IsCellReadOnly(t, 0));
+}
+
+TEST_F(ReadOnlyCells, AColumnSetReadOnlyScrollsInsideButTakesNoTyping) {
+  OpenTable& t = Open(test::WriteTestTable(dir_.File("c.dbf"), {{"NAME", 'C', 6}, {"NUM", 'N', 3}},
+                                          {{{"abcdef", "  1"}}, {{"ghijkl", "  2"}}}));
+  t.computedColumns = std::make_unique<ColumnTable>();
+  t.computedColumns->entries[0].readOnly = 1;
+  DrawAll();
+  const std::vector<std::string> before = FileRecords(t);
+  Press(test::kF4);
+  Type("zz\b");
+  Press(kKeyRight);
+  Press(kKeyRight);
+  EXPECT_EQ(EditorText(), "abcdef");
+  EXPECT_EQ(App().cellEditor->cursor, 2);
+  Press(0x2D18);  // Ctrl+X
+  EXPECT_EQ(EditorText(), "abcdef");
+  Press(kKeyDown);  // Up and Down still move between records
+  EXPECT_EQ(t.currentRow, 1);
+  Press(test::kF4);
+  EXPECT_EQ(FileRecords(t), before);
+}
+
+TEST_F(ReadOnlyCells, EnterOnAMemoOpensItAndAStoredMemoReachesTheEditCopy) {
+  std::vector<FieldDescriptor> fields = {MakeFieldDescriptor("NAME", 'C', 4), MakeFieldDescriptor("NOTE", 'M', 10)};
+  const std::string path = dir_.File("memo.dbf");
+  ASSERT_EQ(CreateTableFile(path, fields, kDBase3, 512, true), 1);
+  OpenTable& t = Open(path);
+  ASSERT_EQ(AppendRecord(t, true), 1);
+  DrawAll();
+  Press(test::kF4);
+  Type("ab");
+  Press(kKeyTab);
+  backend().PushKeys({KeyCode(0x1E00 | 'x'), 0x3C00});  // "x", F2 saves
+  Press(kKeyEnter);
+  EXPECT_EQ(App().editMode, 1);
+  Press(test::kF4);  // the record is written with the new memo's pointer
+  ASSERT_EQ(ReadRecord(t, 0), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(t.recordBuffer.data()) + 1, 4), "ab  ");
+  EXPECT_EQ(ReadMemo(t, 1).value_or("<none>"), "x\n");
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
 }
 
 }  // namespace
