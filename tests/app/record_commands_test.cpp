@@ -6,6 +6,7 @@
 #include "app/edit_harness.h"
 #include "browse/record_commands.h"
 #include "support/key_screens.h"
+#include "table/file_io.h"
 #include "table/filter.h"
 
 namespace zelt {
@@ -178,6 +179,92 @@ TEST_F(RecordCommands, AMarkToggledWhileEditingIsNotUndoneByTheNextWrite) {
   EXPECT_EQ(FileRecord(t, 0), "*R1");
   Press(kKeyDown);
   EXPECT_EQ(FileRecord(t, 0), "*X ");
+}
+
+TEST_F(RecordCommands, EachQuestionHasItsTextTitleHelpTopicAndDefaultButton) {
+  struct Case {
+    uint16_t key;
+    const char* text;
+    const char* title;
+    int help;
+  } cases[] = {
+      {kF5, "Do you wish to append record to database?", "Append", 1},
+      {kCtrlF5, "Do you wish to append record to database?", "Append", 1},
+      {kF6, "Do you wish to insert record to database?", "Insert", 2},
+      {kCtrlF6, "Do you wish to insert record to database?", "Insert", 2},
+      {kF8, "Do you wish to delete record from database?", "Delete", 3},
+      {kAltF8, "Do you wish to pack database?", "Pack", 4},
+      {kCtrlF8, "Do you wish to zap database?", "Zap", 5},
+      {kCtrlF10, "Do you wish to truncate database?", "Truncate", 6},
+      {kPasteRecord, "Do you want to paste record from internal clipboard?", "Paste", 7},
+  };
+  OpenTable& t = FourRecords();
+  DrawAll();
+  Press(kCopyRecord);
+  const std::vector<std::string> before = Records(t);
+  for (const Case& c : cases) {
+    KeyScreens screens;
+    backend().PushKey(kKeyEsc);
+    Press(c.key);
+    ASSERT_EQ(screens.size(), 1u) << c.title;
+    const WaitScreen& box = screens.First();
+    EXPECT_TRUE(box.Shows(c.text)) << c.title;
+    EXPECT_TRUE(box.Shows(c.title)) << c.title;
+    EXPECT_EQ(box.context, c.help) << c.title;
+    EXPECT_EQ(Records(t), before) << c.title;
+  }
+  // The default button decides what Enter does: append and insert go on, zap and truncate not.
+  backend().PushKey(kKeyEnter);
+  Press(kCtrlF8);
+  backend().PushKey(kKeyEnter);
+  Press(kCtrlF10);
+  EXPECT_EQ(Records(t), before);
+  backend().PushKey(kKeyEnter);
+  Press(kF6);
+  EXPECT_EQ(t.header.recordCount, 5u);
+}
+
+TEST_F(RecordCommands, FailuresAreToldAndChangeNothing) {
+  OpenTable& t = FourRecords();
+  DrawAll();
+  Press(kCopyRecord);
+  const std::vector<uint8_t> before = ReadFileBytes(t.tablePath);
+  struct Case {
+    std::vector<uint16_t> keys;
+    const char* error;
+  } cases[] = {
+      {{kShiftF5}, "Cannot append record to database."},
+      {{kShiftF6}, "Cannot insert record to database."},
+      {{kPasteRecord}, "Cannot insert record to database."},  // "Insert" first
+      {{kShiftF8}, "Cannot delete record from database."},
+  };
+  for (const Case& c : cases) {
+    KeyScreens screens;
+    FileFault fault;
+    fault.writeBytesLeft = 0;
+    SetFileFault(fault);
+    if (c.keys[0] == kPasteRecord) backend().PushKey(kKeyEnter);
+    backend().PushKey(kKeyEnter);  // the error's "OK"
+    for (uint16_t key : c.keys) Press(key);
+    ClearFileFault();
+    EXPECT_TRUE(screens.Last().Shows(c.error)) << c.error;
+    EXPECT_EQ(ReadFileBytes(t.tablePath), before) << c.error;
+    EXPECT_EQ(t.header.recordCount, 4u) << c.error;
+  }
+}
+
+TEST_F(RecordCommands, AppendUnderAFilterShowsTheNewRecordLast) {
+  OpenTable& t = FourRecords();
+  SetFilter(t, std::string_view("N='R3'"));
+  DrawAll();
+  Press(kShiftF5);
+  EXPECT_EQ(VisibleCount(t), 2);
+  EXPECT_EQ(t.currentRow, 1);
+  EXPECT_EQ(RecordPosition(t, 1), off_t(t.header.headerLength + 4 * t.header.recordLength));
+  Press(kF4);
+  Type("NW");
+  Press(kF4);
+  EXPECT_EQ(FileRecord(t, 4), " NW");
 }
 
 // A cell edit pending in row 1 (R3 under the commands that keep the order) when a command
