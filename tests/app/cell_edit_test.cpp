@@ -11,6 +11,7 @@
 #include "app/edit_harness.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
+#include "browse/selection.h"
 #include "console/screen.h"
 #include "support/table_bytes.h"
 #include "table/field_value.h"
@@ -341,6 +342,16 @@ TEST_F(CellEdit, UntouchedCharacterFieldsKeepTheirStoredBytes) {
   EXPECT_EQ(FileRecord(t, 0), " \xC0\xC1\xC2new");
 }
 
+TEST_F(CellEdit, ALetterTypedInAn850TableIsStoredAsTyped) {
+  OpenTable& t = Open(test::WriteTestTable(dir_.File("d.dbf"), {{"A", 'C', 4}}, {{{"abcd"}}}, 0x03, 0x02));
+  ASSERT_EQ(t.ansiText, 0);
+  DrawAll();
+  Press(kF4);
+  Press(0x0095);  // ò of code page 850, as the keyboard delivers it on an 850 screen
+  Press(kF4);
+  EXPECT_EQ(FileRecord(t, 0), " \x95   ");
+}
+
 TEST_F(CellEdit, ALetterTypedInA1252TableIsStoredInItsOwnPage) {
   // A table marked Windows-1252: the screen shows code page 850, where ò is 0x95.
   OpenTable& t = Open(test::WriteTestTable(dir_.File("w.dbf"), {{"A", 'C', 4}}, {{{"abcd"}}}, 0x03, 0x03));
@@ -368,6 +379,16 @@ TEST_F(CellEdit, CommandsThatChangeTheOrderWriteThePendingEditToItsRecordFirst) 
   EXPECT_EQ(FileRecord(t, 2), " Y    3");
   Press(test::kCtrlD);
   for (int n : {0, 1, 3}) EXPECT_EQ(FileRecord(t, n).substr(1, 2), "R" + std::to_string(n + 1));
+  // Showing the selected rows only (the View menu's item): row 3 shows R4 afterwards.
+  t.currentRow = 2;
+  Redraw();
+  Type("Z");
+  ToggleSelection(0);
+  ToggleSelection(1);
+  ShowSelectedOnly(t);
+  EXPECT_EQ(FileRecord(t, 2), " Z    3");
+  EXPECT_EQ(FileRecord(t, 0).substr(1, 2), "R1");
+  EXPECT_EQ(FileRecord(t, 1).substr(1, 2), "R2");
 }
 
 }  // namespace
