@@ -2,6 +2,7 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/calc_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/go_to_field.h"
@@ -87,11 +88,13 @@ constexpr CommandKey kCommandKeys[] = {
     {0x52, MarkAndMoveOn},        // Ins
     {0x53, ToggleDeletionCmd},    // Del
     {0x55, FieldInfoCommand},     // Shift+F2
+    {0x57, CalculatorCommand},    // Shift+F4
     {0x58, AppendBlankAtOnce},    // Shift+F5
     {0x59, InsertBlankAtOnce},    // Shift+F6
     {0x5B, DeleteAtOnce},         // Shift+F8
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x5F, SumCommand},           // Ctrl+F2
     {0x62, AppendCopyAsking},     // Ctrl+F5
     {0x63, InsertCopyAsking},     // Ctrl+F6
     {0x65, ZapCmd},               // Ctrl+F8

@@ -2,6 +2,7 @@
 // its row the command (and a state function when the item depends on the table); a row
 // without a command stays disabled.
 #include "app/app_state.h"
+#include "app/calc_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
@@ -74,8 +75,8 @@ constexpr MenuRow kEncodingRows[] = {
     {"Define &password"},
     {"&Remove password"},
 };
-constexpr MenuRow kAllRows[] = {{"&Delete"}, {"&Recall"}, {"&Inverse"}};
-constexpr MenuRow kGroupRows[] = {{"&Delete"}, {"&Recall"}, {"&Inverse"}};
+constexpr MenuRow kAllRows[] = {{"&Delete", GroupAllDelete}, {"&Recall", GroupAllRecall}, {"&Inverse", GroupAllInverse}};
+constexpr MenuRow kGroupRows[] = {{"&Delete", GroupDelete}, {"&Recall", GroupRecall}, {"&Inverse", GroupInverse}};
 
 constexpr MenuTable kSelection{8, 12, kSelectionRows};
 constexpr MenuTable kDuplicate{20, 10, kDuplicateRows};
@@ -147,11 +148,11 @@ constexpr MenuRow kCommandsRows[] = {
     {"Pac&k...", nullptr, WhenPackKinds, &kPackKinds},
 };
 constexpr MenuRow kToolsRows[] = {
-    {"S&um"},
-    {"&Calculator"},
+    {"S&um", SumCommand},
+    {"&Calculator", CalculatorCommand},
     {"&Sort"},
     {"Fi&lter"},
-    {"&Fill", nullptr, WhenWritable},
+    {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
     {"E&ncoding...", nullptr, nullptr, &kEncoding},
     {"-"},
