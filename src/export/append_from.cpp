@@ -80,6 +80,31 @@ bool StoreValue(OpenTable& table, int field, std::string_view text, double numbe
   }
 }
 
+// Fields of one type, width and decimals that store their value as text (C, N, F, D, L): the
+// stored bytes mean the same in both tables.
+bool SameTextLayout(const OpenTable& target, int f, const OpenTable& source, int s) {
+  const FieldDescriptor& a = target.fields[size_t(f)];
+  const FieldDescriptor& b = source.fields[size_t(s)];
+  return a.type == b.type && a.width == b.width && a.decimals == b.decimals && std::strchr("CNFDL", a.type) &&
+         FieldWidth(target, f) == FieldWidth(source, s);
+}
+
+// Copies the stored bytes of a field of the same layout; false for a number that is not
+// stored right-aligned or does not read whole, which then takes the way of every other value
+// (stored afresh, or counted).
+bool CopySameLayout(OpenTable& target, int f, const OpenTable& source, int s) {
+  const size_t width = size_t(FieldWidth(target, f));
+  const char* bytes = reinterpret_cast<const char*>(source.recordBuffer.data()) + FieldOffset(source, s);
+  const char type = char(target.fields[size_t(f)].type);
+  if (type == 'N' || type == 'F') {
+    double number;
+    const std::string_view text(bytes, width);
+    if (!TrimBlanks(text).empty() && (text.back() == ' ' || !WholeNumber(text, &number))) return false;
+  }
+  std::memcpy(target.recordBuffer.data() + FieldOffset(target, f), bytes, width);
+  return true;
+}
+
 AppendResult Failed(AppendResult result, int64_t where) {
   result.status = AppendStatus::kFailed;
   result.failedRecord = where;
@@ -199,10 +224,12 @@ AppendResult AppendFromTable(OpenTable& table, const std::string& path, const Ap
   source->dateTimeFormats = table.dateTimeFormats;
   // Which source field feeds each target field (-1: none); binary memos on either side never.
   std::vector<int> from(table.fieldCount, -1);
+  std::vector<char> sameLayout(table.fieldCount, 0);
   for (int f = 0; f < table.fieldCount; ++f) {
     if (IsBinaryMemo(table.fields[size_t(f)])) continue;
     const int s = FieldIndexByName(*source, FieldName(table, f));
     if (s >= 0 && !IsBinaryMemo(source->fields[size_t(s)])) from[size_t(f)] = s;
+    if (s >= 0) sameLayout[size_t(f)] = SameTextLayout(table, f, *source, s);
   }
   // The count fixed at the start: records this walk appends to its own source are not read.
   const int64_t count = source->header.recordCount;
@@ -222,6 +249,7 @@ AppendResult AppendFromTable(OpenTable& table, const std::string& path, const Ap
       if (s < 0) continue;
       const char type = char(source->fields[size_t(s)].type);
       bool fits = true;
+      if (sameLayout[size_t(f)] && CopySameLayout(table, f, *source, s)) continue;
       if (type == 'M') {
         std::optional<std::string> memo = ReadMemo(*source, s);
         if (memo) fits = StoreValue(table, f, *memo, 0, false, &memoFailed);
