@@ -2,6 +2,7 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/block_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
@@ -9,6 +10,7 @@
 #include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
+#include "app/table_tools.h"
 #include "app/view_commands.h"
 #include "browse/movement.h"
 
@@ -61,6 +63,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x69, DatabaseInfoCommand},  // Alt+F2
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End
@@ -73,6 +76,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x88, ToggleTitleCodePage},  // Shift+F12
     {0x8D, ScrollUp},             // Ctrl+Up
     {0x91, ScrollDown},           // Ctrl+Down
+    {0x92, CopyBlockCommand},     // Ctrl+Ins
     {0x94, NextTableKey},         // Ctrl+Tab
 };
 

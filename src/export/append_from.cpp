@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 #include "export/code_page.h"
@@ -110,38 +109,6 @@ AppendResult Failed(AppendResult result, int64_t where) {
   result.failedRecord = where;
   return result;
 }
-
-// UTF-8 text into a single-byte page: each character its byte, "?" where the page has none.
-class Utf8ToPage {
- public:
-  explicit Utf8ToPage(int page) {
-    if (const UpperHalf* half = PageUpperHalf(page))
-      for (int b = 0; b < 128; ++b)
-        if ((*half)[size_t(b)]) bytes_[(*half)[size_t(b)]] = char(0x80 + b);
-  }
-  std::string operator()(std::string_view text) const {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-      const uint8_t c = uint8_t(text[i]);
-      if (c < 0x80) {
-        out += char(c);
-        ++i;
-        continue;
-      }
-      const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-      char32_t code = c & (n == 4 ? 0x07 : n == 3 ? 0x0F : 0x1F);
-      for (size_t k = 1; k < n && i + k < text.size(); ++k) code = (code << 6) | (uint8_t(text[i + k]) & 0x3F);
-      const auto found = bytes_.find(code);
-      out += found == bytes_.end() ? '?' : found->second;
-      i += n;
-    }
-    return out;
-  }
-
- private:
-  std::unordered_map<char32_t, char> bytes_;
-};
 
 // True when the bytes are well-formed UTF-8 with at least one character beyond ASCII.
 class Utf8Check {
