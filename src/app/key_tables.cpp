@@ -3,6 +3,7 @@
 #include "app/key_tables.h"
 
 #include "app/calc_commands.h"
+#include "app/block_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/go_to_field.h"
@@ -12,6 +13,7 @@
 #include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
+#include "app/table_tools.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
 #include "browse/commit_edit.h"
@@ -100,6 +102,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x65, ZapCmd},               // Ctrl+F8
     {0x66, ExportCommand},        // Ctrl+F9
     {0x67, TruncateCmd},          // Ctrl+F10
+    {0x69, DatabaseInfoCommand},  // Alt+F2
     {0x6B, GoToField},            // Alt+F4
     {0x6F, PackAll},              // Alt+F8
     {0x70, ColumnSetupCommand},   // Alt+F9
@@ -115,6 +118,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x88, ToggleTitleCodePage},  // Shift+F12
     {0x8D, ScrollUp},             // Ctrl+Up
     {0x91, ScrollDown},           // Ctrl+Down
+    {0x92, CopyBlockCommand},     // Ctrl+Ins
     {0x94, NextTableKey},         // Ctrl+Tab
 };
 
