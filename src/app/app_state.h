@@ -18,6 +18,7 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int helpActive = 0;             // help is shown: F1 inside it does nothing
 };
 
 AppState& App();

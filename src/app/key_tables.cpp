@@ -5,6 +5,7 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/help.h"
 #include "app/main_loop.h"
 #include "app/query_command.h"
 #include "app/slots.h"
@@ -57,6 +58,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x50, DownKey},              // Down
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
+    {0x54, HelpContents},         // Shift+F1
     {0x55, FieldInfoCommand},     // Shift+F2
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
