@@ -27,9 +27,18 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
   WaitKeyServices& s = KeyServices();
   ConsoleBackend& backend = Backend();
   for (;;) {
-    // Played keys go straight to the caller: they were served when they were recorded.
+    // Played keys go to the caller as typed keys would, except that they start no macro:
+    // F1 and Alt+F5 were recorded before they were served, so they are served here.
     if (Playing(s) && s.nextMacroKey) {
       KeyCode k = s.nextMacroKey();
+      if (k == kKeyAltF5) {
+        ShowUserScreen();
+        continue;
+      }
+      if (k == kKeyF1) {
+        if (s.showHelp) s.showHelp(context, idle);
+        continue;
+      }
       if (k != 0) return k;
     }
     if (s.redrawKeyBar) s.redrawKeyBar();
