@@ -21,6 +21,19 @@ namespace {
 bool Playing(const WaitKeyServices& s) { return s.macroPlaying && s.macroPlaying(); }
 bool Recording(const WaitKeyServices& s) { return s.macroRecording && s.macroRecording(); }
 
+// Alt+F5 (the user screen) and F1 (help) are served in every window, typed or played.
+bool ServeEverywhereKey(const WaitKeyServices& s, KeyCode key, int context, const IdleRoutine& idle) {
+  if (key == kKeyAltF5) {
+    ShowUserScreen();
+    return true;
+  }
+  if (key == kKeyF1) {
+    if (s.showHelp) s.showHelp(context, idle);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 KeyCode WaitKey(int context, const IdleRoutine& idle) {
@@ -31,14 +44,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
     // F1 and Alt+F5 were recorded before they were served, so they are served here.
     if (Playing(s) && s.nextMacroKey) {
       KeyCode k = s.nextMacroKey();
-      if (k == kKeyAltF5) {
-        ShowUserScreen();
-        continue;
-      }
-      if (k == kKeyF1) {
-        if (s.showHelp) s.showHelp(context, idle);
-        continue;
-      }
+      if (ServeEverywhereKey(s, k, context, idle)) continue;
       if (k != 0) return k;
     }
     if (s.redrawKeyBar) s.redrawKeyBar();
@@ -69,14 +75,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       }
       // Recorded before F1 and Alt+F5 are served, so a macro replays them too.
       if (Recording(s) && s.recordKey) s.recordKey(key);
-      if (key == kKeyAltF5) {
-        ShowUserScreen();
-        continue;
-      }
-      if (key == kKeyF1) {
-        if (s.showHelp) s.showHelp(context, idle);
-        continue;
-      }
+      if (ServeEverywhereKey(s, key, context, idle)) continue;
       if (!Recording(s) && !Playing(s) && s.startMacro && s.startMacro(key)) break;
       return key;
     }
