@@ -22,6 +22,7 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int helpActive = 0;             // help is shown: F1 inside it does nothing
 
   // --- calculator, fill and group dialogs (kept for the run, never written to zelt.ini) ---
   std::string calculatorExpression;

@@ -8,6 +8,7 @@
 #include "app/field_info.h"
 #include "app/go_to_field.h"
 #include "app/file_commands.h"
+#include "app/help.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/query_command.h"
@@ -89,6 +90,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
     {0x53, ToggleDeletionCmd},    // Del
+    {0x54, HelpContents},         // Shift+F1
     {0x55, FieldInfoCommand},     // Shift+F2
     {0x57, CalculatorCommand},    // Shift+F4
     {0x58, AppendBlankAtOnce},    // Shift+F5

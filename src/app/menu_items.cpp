@@ -7,6 +7,8 @@
 #include "app/field_info.h"
 #include "app/file_commands.h"
 #include "app/go_to_field.h"
+#include "app/help.h"
+#include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
@@ -162,13 +164,14 @@ constexpr MenuRow kToolsRows[] = {
     {"A&ppend from", nullptr, WhenWritable},
     {"&Header editor"},
     {"He&x panel", ToggleHexPane},
+    {"&Record macro", RecordMacroCommand},
 };
 constexpr MenuRow kFavoritesRows[] = {
     {"&Add to favorites", AddToFavourites},
     {"&Organize favorites", OrganizeFavourites},
 };
 constexpr MenuRow kHelpRows[] = {
-    {"&Contents"},
+    {"&Contents", HelpContents},
     {"-"},
     {"&Internet Homepage", HomepageCommand},
     {"&Email support", EmailCommand},
