@@ -2,6 +2,8 @@
 // for the screen, ViewState for the view); the program adds what only it uses.
 #pragma once
 
+#include <string>
+
 #include "browse/view_state.h"
 
 namespace zelt {
@@ -18,6 +20,11 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+
+  // --- search and sort (the texts and directions live with the options they are saved in) ---
+  int lastHitColumn = 0;      // column position of the last hit, for the search again
+  int sortSeveralFields = 0;  // the sort dialog's type: 0 one field, 1 a field list
+  std::string sortFieldList;  // the last field list of the sort dialog
 };
 
 AppState& App();

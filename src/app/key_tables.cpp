@@ -7,6 +7,7 @@
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/query_command.h"
+#include "app/search_commands.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
@@ -36,6 +37,7 @@ constexpr CharacterKey kCharacterKeys[] = {
     {0x0F09, TabKey},            // Tab
     {0x1011, QueryCommand},      // Ctrl+Q
     {0x1312, RefreshTable},      // Ctrl+R
+    {0x1F13, SortCommand},       // Ctrl+S
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B
     {0x9409, PreviousTableKey},  // Ctrl+Shift+Tab
@@ -47,6 +49,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x1F, DropOrder},            // Alt+S
     {0x3C, ToggleView},           // F2
     {0x3D, OpenTableCommand},     // F3
+    {0x41, SearchDownKey},        // F7
     {0x44, QuitKey},              // F10
     {0x47, FirstColumn},          // Home
     {0x48, UpKey},                // Up
@@ -58,9 +61,12 @@ constexpr CommandKey kCommandKeys[] = {
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
     {0x55, FieldInfoCommand},     // Shift+F2
+    {0x5A, SearchUpKey},          // Shift+F7
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x64, ReplaceCommand},       // Ctrl+F7
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x6E, SearchAgain},          // Alt+F7
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End
