@@ -126,5 +126,152 @@ TEST_F(SearchCommandsTest, CancelOrAnEmptyTextChangesNothing) {
   EXPECT_NE(::access(ConfigurationPath().c_str(), F_OK), 0);  // nothing was saved
 }
 
+// The replace question, shown over the hit, and each of its answers on the file's bytes.
+TEST_F(SearchCommandsTest, ReplaceAsksAtEachHitAndAllDoesTheRest) {
+  OpenTable& t = Grid({{"ABAB", "x"}, {"y", "AB"}, {"AB", "ab"}, {"zAB", "AB"}, {"AB", ""}});
+  App().options.searchExpression = "AB";
+  App().options.replaceExpression = "X";
+  t.ignoreCase = 0;
+  test::KeyScreens screens;
+  // Dialog OK; hit (0,0) Yes; hit (1,1) No; hit (2,0) All, then the "not found" message.
+  Run(kCtrlF7, {kEnter, kEnter, kRight, kEnter, kRight, kRight, kEnter, kEnter});
+  EXPECT_EQ(screens.First().context, kReplaceDialog);
+  EXPECT_TRUE(screens.First().Shows("Replace"));
+  ASSERT_GE(screens.size(), 5u);
+  const test::WaitScreen& question = screens[1];
+  EXPECT_EQ(question.context, kReplaceQuestionHelp);
+  for (const char* text : {"\"AB\"", "with", "\"X\"?", "Yes", "No", "All", "Cancel"})
+    EXPECT_TRUE(question.Shows(text)) << text;
+  EXPECT_TRUE(screens.Last().Shows("not found..."));
+  EXPECT_EQ(Stored(0, 0), "XAB   ");  // only the first AB of the cell
+  EXPECT_EQ(Stored(1, 1), "AB    ");  // No
+  EXPECT_EQ(Stored(2, 0), "X     ");  // All from here on
+  EXPECT_EQ(Stored(2, 1), "ab    ");  // case kept apart: ignore case is off
+  EXPECT_EQ(Stored(3, 0), "zX    ");
+  EXPECT_EQ(Stored(3, 1), "X     ");
+  EXPECT_EQ(Stored(4, 0), "X     ");
+  EXPECT_EQ(t.currentRow, 4);  // on the last hit
+  const ConfigFile ini = ConfigFile::Load(ConfigurationPath());
+  EXPECT_EQ(ini.ReadTextKey("Search", "RExpression", "", 260), "X");
+}
+
+TEST_F(SearchCommandsTest, ReplaceCancelStopsAndReadOnlyDoesNothing) {
+  Grid({{"AB", "AB"}});
+  App().options.searchExpression = "AB";
+  App().options.replaceExpression = "X";
+  Run(kCtrlF7, {kEnter, kEsc});
+  EXPECT_EQ(Stored(0, 0), "AB    ");
+  Run(kCtrlF7, {kEnter, kRight, kRight, kRight, kEnter});  // Cancel
+  EXPECT_EQ(Stored(0, 0), "AB    ");
+  App().readOnlySwitch = 1;
+  Run(kCtrlF7, {});  // no dialog: the script is empty
+  EXPECT_EQ(Stored(0, 0), "AB    ");
+}
+
+// All: the refusals are counted and told once; the other cells are replaced.
+TEST_F(SearchCommandsTest, ReplaceAllTellsTheRefusalsOnce) {
+  Grid({{"X", "aX"}, {"bX", "X"}, {"X", ""}});
+  App().options.searchExpression = "X";
+  App().options.replaceExpression = "ABCDEF";
+  test::KeyScreens screens;
+  Run(kCtrlF7, {kEnter, kRight, kRight, kEnter, kEnter, kEnter});
+  int told = 0;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    if (!screens[i].Shows("cells were left as they were:")) continue;
+    ++told;
+    EXPECT_TRUE(screens[i].Shows("2 cells were left"));
+    EXPECT_TRUE(screens[i].Shows("The new text does not fit the field."));
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(screens.Last().Shows("not found..."));
+  EXPECT_EQ(Stored(0, 0), "ABCDEF");
+  EXPECT_EQ(Stored(0, 1), "aX    ");
+  EXPECT_EQ(Stored(1, 0), "bX    ");
+  EXPECT_EQ(Stored(1, 1), "ABCDEF");
+  EXPECT_EQ(Stored(2, 0), "ABCDEF");
+}
+
+TEST_F(SearchCommandsTest, ReplaceAllNamesTheRecordItCouldNotWrite) {
+  OpenTable& t = Grid({{"a", ""}, {"b", ""}, {"X", ""}, {"X", ""}});
+  App().options.searchExpression = "X";
+  App().options.replaceExpression = "Y";
+  const std::string before = FileText(path_);
+  const int readOnly = ::open(path_.c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  ASSERT_GE(::dup2(readOnly, t.tableFile), 0);
+  ::close(readOnly);
+  test::KeyScreens screens;
+  Run(kCtrlF7, {kEnter, kRight, kRight, kEnter, kEnter});
+  EXPECT_TRUE(screens.Last().Shows("Record 3 cannot be written."));
+  EXPECT_EQ(screens.Last().context, 100);
+  EXPECT_EQ(FileText(path_), before);
+}
+
+// One progress window for the whole walk after All: the terminal is written a few dozen
+// times, not once per hit.
+TEST_F(SearchCommandsTest, ReplaceAllDrawsOneProgressWindow) {
+  std::vector<std::pair<std::string, std::string>> rows(3000, {"X", "X"});
+  Grid(rows);
+  App().options.searchExpression = "X";
+  App().options.replaceExpression = "Y";
+  backend().PushKeys({kEnter, kRight, kRight, kEnter});
+  const int before = backend().presents();
+  backend().PushKey(kEnter);  // the "not found" message
+  HandleKey(kCtrlF7);
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
+  EXPECT_LT(backend().presents() - before, 80);
+  EXPECT_EQ(Stored(2999, 1), "Y     ");
+  EXPECT_FALSE(ProgressState().open);
+}
+
+// An ANSI table is searched and replaced in the screen's page: the texts typed in code page
+// 866 find the Windows-1251 bytes, also when folded, and the replacement goes back as 1251.
+TEST_F(SearchCommandsTest, AnsiTextIsSearchedAndReplacedAsShown) {
+  // "\xcf\xf0\xe8\xe2\xe5\xf2" is a Cyrillic word in 1251; in 866 it reads "\x8f\xe0\xa8\xa2\xa5\xe2".
+  OpenTable& t = Grid({{"abc", ""}, {"", "\xcf\xf0\xe8\xe2\xe5\xf2"}});
+  t.ansiText = 1;
+  t.ignoreCase = 1;
+  App().options.searchExpression = "\xaf\xe0\xa8";  // its first three letters in lower case, 866
+  Run(kF7, {kEnter});
+  EXPECT_EQ(t.currentRow, 1);
+  EXPECT_EQ(t.currentColumn, 1);
+  t.currentRow = 0;
+  t.ignoreCase = 0;
+  App().options.searchExpression = "\xa8\xa2";   // two lower-case letters in 866
+  App().options.replaceExpression = "\x88\x82";  // the same two in upper case
+  Run(kCtrlF7, {kEnter, kEnter, kEnter});
+  EXPECT_EQ(Stored(1, 1), "\xcf\xf0\xc8\xc2\xe5\xf2");
+}
+
+TEST_F(SearchCommandsTest, SortDialogSortsByTheFieldNameOrAFieldList) {
+  OpenTable& t = Grid({{"b", "2"}, {"c", "1"}, {"a", "1"}});
+  // The column shows an alias; the sort uses the field's own name.
+  t.useAliases = 1;
+  std::snprintf(t.aliases[0].data(), t.aliases[0].size(), "%s", "FIRST");
+  test::KeyScreens screens;
+  Run(kCtrlS, {kEnter});
+  EXPECT_EQ(screens.First().context, kSortDialog);
+  for (const char* text : {"Sort", "Field list", "Sort type", "By one field", "By several fields", "Ascending",
+                           "Descending", "FIRST"})
+    EXPECT_TRUE(screens.First().Shows(text)) << text;
+  ASSERT_TRUE(t.hasSortMap);
+  EXPECT_EQ(t.sortMap, (std::vector<int32_t>{2, 0, 1}));
+
+  // A field list, descending (a setting made elsewhere is honoured).
+  t.sortDescending = 1;
+  App().sortSeveralFields = 1;
+  App().sortFieldList = "B,A";
+  Run(kCtrlS, {kEnter});
+  EXPECT_EQ(t.sortMap, (std::vector<int32_t>{0, 1, 2}));
+  // An empty field list sorts nothing.
+  DropSortOrder(t);
+  App().sortFieldList.clear();
+  Run(kCtrlS, {kEnter});
+  EXPECT_FALSE(t.hasSortMap);
+  // Cancel keeps the settings.
+  Run(kCtrlS, {kEsc});
+  EXPECT_EQ(t.sortDescending, 1);
+}
+
 }  // namespace
 }  // namespace zelt
