@@ -2,6 +2,7 @@
 #include "browse/find_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,30 @@ int32_t SearchRowCount(const OpenTable& table, const SearchRequest& request) {
 
 namespace {
 
+// The byte map from a cell's display text to the text compared with the needle (converted to
+// the screen's page for ANSI tables, folded with ignoreCase), when both steps go byte for
+// byte; false for a translation that may change the length (UTF-8 text).
+bool CellMap(const OpenTable& table, std::array<uint8_t, 256>& map) {
+  if (table.ansiText && table.readTranslate) return false;
+  for (int b = 0; b < 256; ++b) map[size_t(b)] = uint8_t(b);
+  if (table.ansiText) TranslateFromTable(table, map.data(), map.size());
+  if (table.ignoreCase) FoldUpper(table, reinterpret_cast<char*>(map.data()), map.size());
+  return true;
+}
+
+// Whether `text` holds `needle` once each of its bytes is mapped; no copy of the text.
+bool ContainsMapped(const char* text, const std::string& needle, const std::array<uint8_t, 256>& map) {
+  const size_t n = needle.size();
+  const uint8_t first = uint8_t(needle[0]);
+  for (const char* p = text; *p; ++p) {
+    if (map[uint8_t(*p)] != first) continue;
+    size_t i = 1;
+    while (i < n && p[i] && map[uint8_t(p[i])] == uint8_t(needle[i])) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
+
 // The cells of the walk that hold the text, in walk order from `start`: `visit` gets the row
 // (its record in recordBuffer) and the column position of each and answers whether to go on.
 // A row that cannot be read is skipped, or ends the walk when `unreadable` answers false.
@@ -105,6 +130,8 @@ bool WalkCells(OpenTable& table, const SearchRequest& request, WalkStart start, 
   std::vector<int> fieldOf(size_t(columns), -1);
   for (int c = firstColumn; c <= lastColumn; ++c) fieldOf[size_t(c)] = FieldAtPosition(table, c);
   ViewRecordReader reader(table, up);
+  std::array<uint8_t, 256> map;
+  const bool mapped = (table.ansiText || table.ignoreCase) && CellMap(table, map);
   std::string cell;  // the cell's text converted and folded, reused from cell to cell
   int column = std::max(start.column, firstColumn);
   for (int32_t row = start.row; row >= 0 && row < count; row += step, column = firstColumn) {
@@ -121,6 +148,8 @@ bool WalkCells(OpenTable& table, const SearchRequest& request, WalkStart start, 
       bool match;
       if (!table.ansiText && !table.ignoreCase) {
         match = std::strstr(shown, needle.c_str()) != nullptr;
+      } else if (mapped) {
+        match = ContainsMapped(shown, needle, map);
       } else {
         cell.assign(shown);
         if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(cell.data()), cell.size());
