@@ -2,9 +2,11 @@
 // for the screen, ViewState for the view); the program adds what only it uses.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "browse/view_state.h"
+#include "ui/pick_list.h"
 
 namespace zelt {
 
@@ -25,6 +27,12 @@ struct AppState : ViewState {
   int lastHitColumn = 0;      // column position of the last hit, for the search again
   int sortSeveralFields = 0;  // the sort dialog's type: 0 one field, 1 a field list
   std::string sortFieldList;  // the last field list of the sort dialog
+
+  // --- menu bar ---
+  int currentMenu = 0;  // the menu shown last (0-6)
+  // The list of each menu and submenu, kept for the run so each reopens on its last item.
+  std::map<const void*, PickListSpec> menuSpecs;
+  int goToFieldEntry = 0;  // the entry of "Go to field" chosen last
 };
 
 AppState& App();
