@@ -114,6 +114,27 @@ TEST_F(SearchCommandsTest, ShiftF7SearchesUpAndTheMenuEntryKeepsTheLastDirection
   EXPECT_EQ(t.currentColumn, 1);
 }
 
+// The column list counts only with "By field": it is disabled until the box is checked, and
+// then the search looks in the chosen column alone.
+TEST_F(SearchCommandsTest, ByFieldEnablesTheColumnListAndSearchesOneColumn) {
+  OpenTable& t = Grid({{"X", ""}, {"", ""}, {"", "X"}});
+  App().options.searchExpression = "X";
+  t.searchColumn = 1;
+  test::KeyScreens screens;
+  Run(kF7, {kTab, kSpace, kEnter});
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_EQ(screens[0].Attr(12, 13), Console().colors.DialogDisabled);
+  EXPECT_NE(screens[2].Attr(12, 13), Console().colors.DialogDisabled);
+  EXPECT_EQ(screens[2].Text(13, 12, 2), "B ");  // the list shows the chosen column
+  EXPECT_EQ(App().options.searchByField, 1);
+  EXPECT_EQ(t.currentRow, 2);
+  EXPECT_EQ(t.currentColumn, 1);
+  EXPECT_EQ(ConfigFile::Load(ConfigurationPath()).ReadIntKey("Search", "ByField", -1), 1);
+  // Search again by field goes to the next row: nothing below.
+  Run(kAltF7, {kEnter});
+  EXPECT_EQ(t.currentRow, 2);
+}
+
 TEST_F(SearchCommandsTest, CancelOrAnEmptyTextChangesNothing) {
   OpenTable& t = Grid({{"a", ""}, {"X", ""}});
   App().options.searchExpression = "X";
