@@ -36,6 +36,11 @@ struct AppState : ViewState {
   double fillStep = 0, fillMaximum = 0;
   std::string groupList;     // the group dialog's record list
 
+  // --- search and sort (the texts and directions live with the options they are saved in) ---
+  int lastHitColumn = 0;      // column position of the last hit, for the search again
+  int sortSeveralFields = 0;  // the sort dialog's type: 0 one field, 1 a field list
+  std::string sortFieldList;  // the last field list of the sort dialog
+
   // --- menu bar ---
   int currentMenu = 0;  // the menu shown last (0-6)
   // The list of each menu and submenu, kept for the run so each reopens on its last item.

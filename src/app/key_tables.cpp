@@ -12,6 +12,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/query_command.h"
+#include "app/search_commands.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/table_tools.h"
@@ -56,6 +57,7 @@ constexpr CharacterKey kCharacterKeys[] = {
     {0x1A1B, CopyRecordCmd},     // Ctrl+[
     {0x1B1D, PasteRecordCmd},    // Ctrl+]
     {0x1C0D, EnterKey},          // Enter
+    {0x1F13, SortCommand},       // Ctrl+S
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B
     {0x9409, PreviousTableKey},  // Ctrl+Shift+Tab
@@ -77,6 +79,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x3E, ToggleEditMode},       // F4
     {0x3F, AppendBlankAsking},    // F5
     {0x40, InsertBlankAsking},    // F6
+    {0x41, SearchDownKey},        // F7
     {0x42, DeleteAsking},         // F8
     {0x43, MenuBarKey},           // F9
     {0x44, QuitKey},              // F10
@@ -95,17 +98,20 @@ constexpr CommandKey kCommandKeys[] = {
     {0x57, CalculatorCommand},    // Shift+F4
     {0x58, AppendBlankAtOnce},    // Shift+F5
     {0x59, InsertBlankAtOnce},    // Shift+F6
+    {0x5A, SearchUpKey},          // Shift+F7
     {0x5B, DeleteAtOnce},         // Shift+F8
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x5F, SumCommand},           // Ctrl+F2
     {0x62, AppendCopyAsking},     // Ctrl+F5
     {0x63, InsertCopyAsking},     // Ctrl+F6
+    {0x64, ReplaceCommand},       // Ctrl+F7
     {0x65, ZapCmd},               // Ctrl+F8
     {0x66, ExportCommand},        // Ctrl+F9
     {0x67, TruncateCmd},          // Ctrl+F10
     {0x69, DatabaseInfoCommand},  // Alt+F2
     {0x6B, GoToField},            // Alt+F4
+    {0x6E, SearchAgain},          // Alt+F7
     {0x6F, PackAll},              // Alt+F8
     {0x70, ColumnSetupCommand},   // Alt+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left

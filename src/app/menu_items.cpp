@@ -12,6 +12,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/search_commands.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
@@ -128,9 +129,9 @@ constexpr MenuRow kEditRows[] = {
     {"&Paste", nullptr, WhenWritable},
     {"&Delete", nullptr, WhenWritableRows},
     {"-"},
-    {"&Find"},
-    {"Find &next", nullptr, WhenSearched},
-    {"&Replace"},
+    {"&Find", FindCommand},
+    {"Find &next", SearchAgain, WhenSearched},
+    {"&Replace", ReplaceCommand},
     {"-"},
     {"&Go to record"},
     {"G&o to field", GoToField},
@@ -153,6 +154,9 @@ constexpr MenuRow kToolsRows[] = {
     {"S&um", SumCommand},
     {"&Calculator", CalculatorCommand},
     {"&Sort"},
+    {"S&um"},
+    {"&Calculator"},
+    {"&Sort", SortCommand},
     {"Fi&lter"},
     {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
