@@ -1,12 +1,9 @@
-// Walks over a generated table of 1,000,000 records (122 MB): a search that finds nothing,
-// Sum of AMOUNT, Fill of every record with AMOUNT*2 and group "delete all" (also as the
-// dialogs run them), each with `cat` of the same file timed in the same run (counter
-// "x_cat": the operation over cat's time).
 // Walks over a generated table of 1,000,000 records (122 MB): a search that finds nothing
 // (the walk alone and through the search command), Replace All of about 100,000 hits (the
 // walk alone and through the replace command with its dialog and question), Sum of AMOUNT,
-// Fill of every record with AMOUNT*2 and group "delete all", each with `cat` of the same file
-// timed in the same run (counter "x_cat": the operation over cat's time).
+// Fill of every record with AMOUNT*2 and group "delete all" (also as the dialogs run them),
+// each with `cat` of the same file timed in the same run (counter "x_cat": the operation
+// over cat's time).
 // The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes its size.
 #include <benchmark/benchmark.h>
 

@@ -153,9 +153,6 @@ constexpr MenuRow kCommandsRows[] = {
 constexpr MenuRow kToolsRows[] = {
     {"S&um", SumCommand},
     {"&Calculator", CalculatorCommand},
-    {"&Sort"},
-    {"S&um"},
-    {"&Calculator"},
     {"&Sort", SortCommand},
     {"Fi&lter"},
     {"&Fill", FillCommand, WhenWritable},
