@@ -22,6 +22,7 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int helpActive = 0;             // help is shown: F1 inside it does nothing
 
   // --- calculator, fill and group dialogs (kept for the run, never written to zelt.ini) ---
   std::string calculatorExpression;
@@ -34,6 +35,11 @@ struct AppState : ViewState {
   int fillGeometrical = 0;
   double fillStep = 0, fillMaximum = 0;
   std::string groupList;     // the group dialog's record list
+
+  // --- search and sort (the texts and directions live with the options they are saved in) ---
+  int lastHitColumn = 0;      // column position of the last hit, for the search again
+  int sortSeveralFields = 0;  // the sort dialog's type: 0 one field, 1 a field list
+  std::string sortFieldList;  // the last field list of the sort dialog
 
   // --- menu bar ---
   int currentMenu = 0;  // the menu shown last (0-6)

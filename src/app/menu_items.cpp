@@ -7,9 +7,12 @@
 #include "app/field_info.h"
 #include "app/file_commands.h"
 #include "app/go_to_field.h"
+#include "app/help.h"
+#include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/search_commands.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
@@ -126,9 +129,9 @@ constexpr MenuRow kEditRows[] = {
     {"&Paste", nullptr, WhenWritable},
     {"&Delete", nullptr, WhenWritableRows},
     {"-"},
-    {"&Find"},
-    {"Find &next", nullptr, WhenSearched},
-    {"&Replace"},
+    {"&Find", FindCommand},
+    {"Find &next", SearchAgain, WhenSearched},
+    {"&Replace", ReplaceCommand},
     {"-"},
     {"&Go to record"},
     {"G&o to field", GoToField},
@@ -150,7 +153,7 @@ constexpr MenuRow kCommandsRows[] = {
 constexpr MenuRow kToolsRows[] = {
     {"S&um", SumCommand},
     {"&Calculator", CalculatorCommand},
-    {"&Sort"},
+    {"&Sort", SortCommand},
     {"Fi&lter"},
     {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
@@ -162,13 +165,14 @@ constexpr MenuRow kToolsRows[] = {
     {"A&ppend from", nullptr, WhenWritable},
     {"&Header editor"},
     {"He&x panel", ToggleHexPane},
+    {"&Record macro", RecordMacroCommand},
 };
 constexpr MenuRow kFavoritesRows[] = {
     {"&Add to favorites", AddToFavourites},
     {"&Organize favorites", OrganizeFavourites},
 };
 constexpr MenuRow kHelpRows[] = {
-    {"&Contents"},
+    {"&Contents", HelpContents},
     {"-"},
     {"&Internet Homepage", HomepageCommand},
     {"&Email support", EmailCommand},
