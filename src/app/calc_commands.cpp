@@ -29,7 +29,6 @@ namespace {
 constexpr int kCalculatorDialog = 29;
 constexpr int kFillDialog = 30;
 constexpr int kExpressionLength = 512;
-constexpr const char* kListCharacters = "0123456789-,";
 constexpr const char* kNumberCharacters = "0123456789-.";
 
 // Calculator controls.
@@ -169,7 +168,7 @@ void FillCommand(OpenTable& table) {
   std::string selection;
   const bool selected = SelectionText(app.selectionList, selection);
   const std::string& listText = selected ? selection : app.fillList;
-  const int listLength = std::max<int>(kExpressionLength, int(listText.size()));
+  const int listLength = std::max<int>(kRecordListLength, int(listText.size()));
   FillColumnList(table);
   DialogTemplate t = DialogBox(4, 6, 75, 18, kFillDialog, "Fill");
   t.decorations = {
@@ -181,7 +180,7 @@ void FillCommand(OpenTable& table) {
       EditControl(6, 8, 68, kExpressionLength),
       RadioControl(7, 10, "All", kRecordsValue, 0),
       RadioControl(7, 11, "Following", kRecordsValue, 1),
-      EditControl(21, 11, 18, listLength, kListCharacters),
+      EditControl(21, 11, 18, listLength, kRecordListCharacters),
       DropDownControl(6, 14, 33, ClampColumn(table, app.fillColumn)),
       CheckBoxControl(6, 16, "Advanced options", kAdvancedValue),
       RadioControl(42, 10, "Arithmetical", kProgressionValue, 0),
