@@ -35,6 +35,7 @@ struct AppState : ViewState {
   int fillGeometrical = 0;
   double fillStep = 0, fillMaximum = 0;
   std::string groupList;     // the group dialog's record list
+  std::string exportList;    // the Export dialog's record list as the dialog last left it
 
   // --- search and sort (the texts and directions live with the options they are saved in) ---
   int lastHitColumn = 0;      // column position of the last hit, for the search again

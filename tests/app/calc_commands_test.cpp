@@ -425,6 +425,15 @@ TEST_F(CalcDialogs, GroupCommandsSetTheMarksOfAllOrOfTheListedRecords) {
   EXPECT_EQ(marks(), "*   ");
   GroupAllDelete(t);
   EXPECT_EQ(marks(), "****");
+
+  // The line takes both separators the list walk reads.
+  App().groupList.clear();
+  for (char c : std::string("1;3,4")) backend().PushKey(KeyCode(uint8_t(c)));
+  backend().PushKey(kEnter);
+  GroupRecall(t);
+  EXPECT_EQ(ScriptLeft(), 0u);
+  EXPECT_EQ(App().groupList, "1;3,4");
+  EXPECT_EQ(marks(), " *  ");
 }
 
 }  // namespace
