@@ -1,9 +1,9 @@
 // Walks over a generated table of 1,000,000 records (122 MB): a search that finds nothing
 // (the walk alone and through the search command), Replace All of about 100,000 hits (the
 // walk alone and through the replace command with its dialog and question), Sum of AMOUNT,
-// Fill of every record with AMOUNT*2 and group "delete all", each with `cat` of the same file
-// timed in the same run (counter "x_cat": the operation over cat's time), and the sort by NAME
-// through its dialog.
+// Fill of every record with AMOUNT*2 and group "delete all" (also as the dialogs run them),
+// each with `cat` of the same file timed in the same run (counter "x_cat": the operation
+// over cat's time), and the sort by NAME through its dialog.
 // The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes its size.
 #include <benchmark/benchmark.h>
 
@@ -23,10 +23,12 @@
 #include "expr/fill.h"
 #include "table/exact_sum.h"
 #include "table/group_marks.h"
+#include "table/record_list.h"
 #include "table/records.h"
 #include "table/table_file.h"
 #include "tools/bench_files.h"
 #include "tools/table_generator.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -203,7 +205,9 @@ void BM_FillAmountTimesTwo(benchmark::State& state) {
   });
 }
 
-void BM_GroupDeleteAllOnly(benchmark::State& state) {
+// Group "delete all" after a recall, timed alone; `listed`: through the record list
+// "1-<count>" as the Group dialog walks it.
+void GroupDeleteEveryRecord(benchmark::State& state, bool listed) {
   double cat = 0, total = 0;
   if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
   for (auto _ : state) {
@@ -213,11 +217,38 @@ void BM_GroupDeleteAllOnly(benchmark::State& state) {
     ApplyGroupAction(*table, kGroupRecall);
     state.ResumeTiming();
     auto start = Clock::now();
-    benchmark::DoNotOptimize(ApplyGroupAction(*table, kGroupDelete));
+    std::vector<int32_t> rows;
+    if (listed) rows = ListedRows(*table, "1-" + std::to_string(VisibleCount(*table)));
+    benchmark::DoNotOptimize(ApplyGroupAction(*table, kGroupDelete, listed ? &rows : nullptr));
     total += Seconds(start);
   }
   state.counters["x_cat"] = cat > 0 ? total / cat : 0;
 }
+
+void BM_GroupDeleteAllOnly(benchmark::State& state) { GroupDeleteEveryRecord(state, false); }
+
+// The dialogs' paths: Sum with the progress tick, Fill and group marks over the record list
+// "1-<count>" (every record, named by the list).
+void BM_SumAmountWithProgressTick(benchmark::State& state) {
+  Timed(state, Files().source, [](OpenTable& t) {
+    SumTotals s = SumField(t, 3, nullptr, [] {
+      ProgressTick();  // no window is open here: the cost of the call per record
+      return 0;
+    });
+    benchmark::DoNotOptimize(s);
+  });
+}
+
+void BM_FillListedEveryRecord(benchmark::State& state) {
+  if (std::system(("cp '" + Files().source + "' '" + Files().work + "'").c_str()) != 0) std::abort();
+  Timed(state, Files().work, [](OpenTable& t) {
+    FillRun run(t, {"AMOUNT*2", 3});
+    const std::vector<int32_t> rows = ListedRows(t, "1-" + std::to_string(VisibleCount(t)));
+    if (!run.Rows(rows)) std::abort();
+  });
+}
+
+void BM_GroupListedDeleteEveryRecord(benchmark::State& state) { GroupDeleteEveryRecord(state, true); }
 
 BENCHMARK(BM_SearchNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchNothingIgnoreCase)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -228,6 +259,9 @@ BENCHMARK(BM_SortNameCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_SumAmount)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillAmountTimesTwo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GroupDeleteAllOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SumAmountWithProgressTick)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillListedEveryRecord)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GroupListedDeleteEveryRecord)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
