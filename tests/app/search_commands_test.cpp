@@ -97,6 +97,19 @@ TEST_F(SearchCommandsTest, SearchDialogFindsMovesAndSavesItsKeys) {
   EXPECT_EQ(t.currentColumn, 0);
 }
 
+// The hit row stands in the middle of the grid, whatever the grid's height.
+TEST_F(SearchCommandsTest, TheHitRowIsShownInTheMiddleOfTheGrid) {
+  std::vector<std::pair<std::string, std::string>> rows(60, {"a", "b"});
+  rows[40] = {"X", ""};
+  OpenTable& t = Grid(rows);
+  App().options.searchExpression = "X";
+  Run(kF7, {kEnter});
+  EXPECT_EQ(t.currentRow, 40);
+  EXPECT_EQ(t.topRow, 40 - GridRowCount() / 2);
+  Redraw();
+  EXPECT_EQ(test::RowText(4 + GridRowCount() / 2, 3, 1), "X");
+}
+
 TEST_F(SearchCommandsTest, ShiftF7SearchesUpAndTheMenuEntryKeepsTheLastDirection) {
   OpenTable& t = Grid({{"X", ""}, {"", ""}, {"", ""}, {"", "X"}});
   t.currentRow = 2;
