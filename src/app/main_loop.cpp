@@ -1,6 +1,7 @@
 // The main loop and its key dispatch.
 #include "app/main_loop.h"
 
+#include "app/block_commands.h"
 #include "app/key_tables.h"
 #include "ui/message_box.h"
 #include "browse/selection.h"
@@ -58,6 +59,7 @@ uint16_t RunMainLoop() {
   AppState& app = App();
   app.quitRequested = 0;
   InstallKeyBarRedraw();
+  InstallClipboardPages();
   // A resize, or a return from a stop, ends the main loop's wait (with no key), so the next
   // pass draws the whole view at the new size; a window open then keeps its place until it
   // closes, and the main loop redraws after it.

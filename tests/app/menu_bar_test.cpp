@@ -189,7 +189,7 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
        {{"&Reverse", 0}}},
       {"always", [](OpenTable&) {}, kFavoritesMenu, {{"&Add to favorites", 0}, {"&Organize favorites", 0}}},
       {"help", [](OpenTable&) {}, kHelpMenu,
-       {{"&Internet Homepage", 0}, {"&Email support", 0}, {"&Contents", kItemDisabled}}},
+       {{"&Internet Homepage", 0}, {"&Email support", 0}, {"&Contents", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,6 +347,17 @@ TEST_F(MenuBar, OrganizeFavouritesEditsTheFileAndTheMenuFollows) {
   backend().PushKey(kKeyEsc);
   HandleKey(kAltO);
   EXPECT_EQ(MenuSpec(MenuTableOf(kFavoritesMenu)).items.size(), 2u);
+}
+
+TEST_F(MenuBar, AFavouriteThatDoesNotOpenSaysSo) {
+  Table();
+  AddToListFile(dir_.File("gone.dbf"), ".fvr");
+  test::KeyScreens screens;
+  backend().PushKeys({kKeyDown, kKeyDown, kKeyEnter, kKeyEnter});
+  HandleKey(kAltO);
+  EXPECT_TRUE(screens.Last().Shows("Cannot open file"));
+  EXPECT_EQ(App().lastSlot, 0);
+  EXPECT_EQ(App().currentSlot, 0);
 }
 
 TEST_F(MenuBar, NoFavouritesNoSeparator) {
