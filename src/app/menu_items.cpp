@@ -17,6 +17,7 @@
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
 #include "browse/movement.h"
+#include "browse/record_commands.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -65,12 +66,12 @@ constexpr MenuRow kSelectionRows[] = {
     {"&Clear selection"},
 };
 constexpr MenuRow kDuplicateRows[] = {
-    {"&Append", nullptr, WhenWritable},
-    {"&Insert", nullptr, WhenInsertable},
+    {"&Append", AppendCopyAtOnce, WhenWritableRows},
+    {"&Insert", InsertCopyAtOnce, WhenInsertable},
 };
 constexpr MenuRow kPackRows[] = {
-    {"Pack &DBF only"},
-    {"Pack &memo only", nullptr, WhenMemo},
+    {"Pack &DBF only", PackRecordsOnly},
+    {"Pack &memo only", PackMemoOnly, WhenMemo},
 };
 constexpr MenuRow kEncodingRows[] = {
     {"&Encode database", nullptr, WhenWritable},
@@ -136,16 +137,16 @@ constexpr MenuRow kEditRows[] = {
     {"&Go to record"},
     {"G&o to field", GoToField},
     {"-"},
-    {"Cop&y record"},
-    {"Past&e record", nullptr, WhenRecordCopied},
+    {"Cop&y record", CopyRecordCmd, WhenRows},
+    {"Past&e record", PasteRecordCmd, WhenRecordCopied},
 };
 constexpr MenuRow kCommandsRows[] = {
-    {"&Append", nullptr, WhenWritable},
-    {"&Insert", nullptr, WhenInsertable},
-    {"&Delete", nullptr, WhenInsertable},
-    {"&Pack", nullptr, WhenPackable},
-    {"&Zap", nullptr, WhenWritable},
-    {"&Truncate", nullptr, WhenTruncatable},
+    {"&Append", AppendBlankAtOnce, WhenWritable},
+    {"&Insert", InsertBlankAtOnce, WhenInsertable},
+    {"&Delete", DeleteAtOnce, WhenInsertable},
+    {"&Pack", PackAll, WhenPackable},
+    {"&Zap", ZapCmd, WhenWritable},
+    {"&Truncate", TruncateCmd, WhenTruncatable},
     {"-"},
     {"Duplicate curent &record...", nullptr, WhenWritable, &kDuplicate},
     {"Pac&k...", nullptr, WhenPackKinds, &kPackKinds},

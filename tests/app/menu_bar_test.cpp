@@ -163,7 +163,7 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
   };
   const Case cases[] = {
       {"plain table", [](OpenTable&) {}, kCommandsMenu,
-       {{"&Append", kItemDisabled}, {"&Pack", kItemDisabled}, {"-", kItemDisabled}}},  // no commands yet
+       {{"&Append", 0}, {"&Pack", 0}, {"-", kItemDisabled}}},
       {"plain table, view", [](OpenTable& t) { t.firstMemoField = 1; }, kViewMenu,
        {{"&Browse", kItemChecked}, {"&Fields", 0}, {"&Reverse", 0}, {"&Memo", 0}, {"&Hide deleted records", 0}}},
       {"no memo field", [](OpenTable&) {}, kViewMenu, {{"&Memo", kItemDisabled}}},
