@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/query_command.h"
 #include "app/slots.h"
+#include "app/structure_editor.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/movement.h"
@@ -60,6 +61,8 @@ constexpr CommandKey kCommandKeys[] = {
     {0x55, FieldInfoCommand},     // Shift+F2
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x60, CreateCommand},        // Ctrl+F3
+    {0x61, ModifyStructureCommand},  // Ctrl+F4
     {0x66, ExportCommand},        // Ctrl+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
