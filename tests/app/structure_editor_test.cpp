@@ -59,6 +59,26 @@ TEST_F(StructureEditorTest, ANewTableStartsWithOneFieldAndAsksForItsName) {
   EXPECT_EQ(t->fields[0].Name(), "NEWFIELD");
 }
 
+TEST_F(StructureEditorTest, CreatingOverAFileAsksFirstAndAnOpenTableIsRefused) {
+  OpenTable& open = People();
+  const std::vector<uint8_t> before = test::ReadFileBytes(open.tablePath);
+  test::WriteFileBytes(dir_.File("old.dbf"), {1, 2, 3});
+  test::KeyScreens screens;
+  // Over the open table: refused. Over old.dbf: asked, "Cancel" preselected, then "OK".
+  std::string name = open.tablePath;
+  backend().PushKeys({kCtrlEnter, kEnter, kF10});
+  EXPECT_EQ(StructureEditor(nullptr, &name, "Create"), 0);
+  EXPECT_TRUE(screens.Last().Shows("The file is an open table") || screens[1].Shows("The file is an open table"));
+  EXPECT_EQ(test::ReadFileBytes(open.tablePath), before);
+  name = dir_.File("old.dbf");
+  backend().PushKeys({kCtrlEnter, kEnter, kCtrlEnter, 0x4B00, kEnter});
+  EXPECT_EQ(StructureEditor(nullptr, &name, "Create"), 1);
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
+  std::unique_ptr<OpenTable> t = OpenTableFile(name, true);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->fields[0].Name(), "NEWFIELD");
+}
+
 TEST_F(StructureEditorTest, TypeLettersAndTabFollowTheColumnRules) {
   test::KeyScreens screens;
   std::string name = dir_.File("typed.dbf");
