@@ -8,12 +8,14 @@
 
 #include "app/app_state.h"
 #include "app/header_question.h"
+#include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "app/structure_editor.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
 #include "console/keyboard.h"
+#include "console/macros.h"
 #include "console/screen.h"
 #include "ui/message_box.h"
 
@@ -47,6 +49,7 @@ int RunBrowseSession() {
     RestoreStartScreen();
     return 0;
   }
+  LoadMacros();
   FollowTableCodePage(*table);
   TellUnknownScreenCodePage();
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
@@ -79,6 +82,7 @@ int RunBrowseSession() {
 
   RunMainLoop();
 
+  FreeMacros();
   RestoreStartScreen();
   CloseTableSlot(app.currentSlot);
   return 0;
