@@ -214,6 +214,20 @@ TEST_F(StructureEditorTest, SavedStructureLoadsBackWithAWideCharacterField) {
   EXPECT_EQ(saved->header.recordCount, 1u);
 }
 
+TEST_F(StructureEditorTest, OptimalWidthsShrinkCharacterFieldsToTheLongestTextButNotBelowTen) {
+  OpenTable& t = Open(test::WriteTestTable(dir_.File("wide.dbf"), {{"LONG", 'C', 40}, {"SHORT", 'C', 30}, {"N", 'N', 5}},
+                                           {{{"A TEXT OF 23 CHARACTERS", "AB", "1"}},
+                                            {{"TWELVE CHARS", "", "2"}, true}}));
+  test::KeyScreens screens;
+  backend().PushKeys({0x3E00, kEnter, kF10});  // F4, "OK"
+  EXPECT_EQ(StructureEditor(&t, nullptr, "Modify structure"), 0);
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
+  EXPECT_TRUE(screens[1].Shows("Do you wish to set optimal width for Character fields?"));
+  EXPECT_EQ(screens.Last().Text(6, kWidthX, 5), "   23");
+  EXPECT_EQ(screens.Last().Text(7, kWidthX, 5), "   10");
+  EXPECT_EQ(screens.Last().Text(8, kWidthX, 5), "    5");
+}
+
 TEST_F(StructureEditorTest, ALoadedFileWithoutTheFourFieldsChangesNothing) {
   test::WriteTestTable(dir_.File("plain.dbf"), {{"NAME", 'C', 10}}, {{{"X"}}});
   test::KeyScreens screens;
