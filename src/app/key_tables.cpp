@@ -14,6 +14,7 @@
 #include "app/query_command.h"
 #include "app/search_commands.h"
 #include "app/slots.h"
+#include "app/structure_editor.h"
 #include "app/table_commands.h"
 #include "app/table_tools.h"
 #include "app/view_commands.h"
@@ -103,6 +104,8 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x5F, SumCommand},           // Ctrl+F2
+    {0x60, CreateCommand},        // Ctrl+F3
+    {0x61, ModifyStructureCommand},  // Ctrl+F4
     {0x62, AppendCopyAsking},     // Ctrl+F5
     {0x63, InsertCopyAsking},     // Ctrl+F6
     {0x64, ReplaceCommand},       // Ctrl+F7

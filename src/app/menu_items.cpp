@@ -7,12 +7,14 @@
 #include "app/field_info.h"
 #include "app/file_commands.h"
 #include "app/go_to_field.h"
+#include "app/header_editor.h"
 #include "app/help.h"
 #include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
 #include "app/search_commands.h"
+#include "app/structure_editor.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
@@ -95,8 +97,8 @@ const MenuRow kFileRows[] = {  // not constexpr: the Save as rows live with the 
     {"&Open", OpenTableCommand},
     {"Recent &files", RecentFilesCommand},
     {"C&lose", CloseTableCommand, WhenOtherTables},
-    {"&Create new"},
-    {"&Modify structure"},
+    {"&Create new", CreateCommand},
+    {"&Modify structure", ModifyStructureCommand, WhenWritable},
     {"&Refresh", RefreshTable},
     {"Save &as...", nullptr, nullptr, &SaveAsMenu()},
     {"-"},
@@ -164,7 +166,7 @@ constexpr MenuRow kToolsRows[] = {
     {"&Group...", nullptr, WhenWritable, &kGroup},
     {"-"},
     {"A&ppend from", nullptr, WhenWritable},
-    {"&Header editor"},
+    {"&Header editor", HeaderEditorCommand},
     {"He&x panel", ToggleHexPane},
     {"&Record macro", RecordMacroCommand},
 };
