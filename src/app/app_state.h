@@ -18,6 +18,7 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int filterMerge = 0;            // the filter dialog's choice: 0 a new filter, 1 merge (not saved)
 };
 
 AppState& App();

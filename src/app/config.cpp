@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/config_file.h"
 #include "app/user_dir.h"
+#include "expr/condition.h"
 #include "ui/ui_options.h"
 
 namespace zelt {
@@ -116,7 +117,8 @@ constexpr KeySpec kKeys[] = {
     Int("ExportDBF", "MemoType", &O::dbfMemoType, 0, Bit(ConfigGroup::kTableExport)),
     Int("ExportDBF", "BlockSize", &O::dbfBlockSize, 256, Bit(ConfigGroup::kTableExport)),
 
-    Text("Filter", "Expression", &O::filterExpression, kPathLength, Bit(ConfigGroup::kFilter)),
+    // As long as the filter line lets it be: a merged filter confirmed again reads back whole.
+    Text("Filter", "Expression", &O::filterExpression, kMaxConditionLength, Bit(ConfigGroup::kFilter)),
     Int("Filter", "IgnoreCase", &O::filterIgnoreCase, 1, Bit(ConfigGroup::kFilter) | Bit(ConfigGroup::kSearch)),
 
     Text("Search", "SExpression", &O::searchExpression, kPathLength, Bit(ConfigGroup::kSearch)),

@@ -5,6 +5,7 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/filter_commands.h"
 #include "app/main_loop.h"
 #include "app/query_command.h"
 #include "app/slots.h"
@@ -35,6 +36,8 @@ constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
     {0x0F09, TabKey},            // Tab
     {0x1011, QueryCommand},      // Ctrl+Q
+    {0x1205, QuickFilterKey},    // Ctrl+E
+    {0x12F5, QuickFilterMergeKey},  // Ctrl+Shift+E
     {0x1312, RefreshTable},      // Ctrl+R
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B
@@ -61,6 +64,8 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x6A, FilterCommand},        // Alt+F3
+    {0x6D, GoToCommand},          // Alt+F6
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End
