@@ -2,7 +2,10 @@
 // for the screen, ViewState for the view); the program adds what only it uses.
 #pragma once
 
+#include <map>
+
 #include "browse/view_state.h"
+#include "ui/pick_list.h"
 
 namespace zelt {
 
@@ -19,6 +22,12 @@ struct AppState : ViewState {
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
   int filterMerge = 0;            // the filter dialog's choice: 0 a new filter, 1 merge (not saved)
+
+  // --- menu bar ---
+  int currentMenu = 0;  // the menu shown last (0-6)
+  // The list of each menu and submenu, kept for the run so each reopens on its last item.
+  std::map<const void*, PickListSpec> menuSpecs;
+  int goToFieldEntry = 0;  // the entry of "Go to field" chosen last
 };
 
 AppState& App();

@@ -4,13 +4,16 @@
 
 #include "app/export_dialog.h"
 #include "app/field_info.h"
+#include "app/go_to_field.h"
 #include "app/file_commands.h"
 #include "app/filter_commands.h"
 #include "app/main_loop.h"
+#include "app/menu_bar.h"
 #include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
+#include "browse/column_setup.h"
 #include "browse/movement.h"
 
 namespace zelt {
@@ -31,6 +34,14 @@ void QuitKey(OpenTable& table) { App().quitRequested = QuitOrLeaveEdit(table); }
 void NextTableKey(OpenTable&) { NextTable(); }
 void PreviousTableKey(OpenTable&) { PreviousTable(); }
 void ChooseTableKey(OpenTable&) { ChooseTable(); }
+void MenuBarKey(OpenTable& table) { OpenMenuBar(table, -1); }
+void FileMenuKey(OpenTable& table) { OpenMenuBar(table, kFileMenu); }
+void ViewMenuKey(OpenTable& table) { OpenMenuBar(table, kViewMenu); }
+void EditMenuKey(OpenTable& table) { OpenMenuBar(table, kEditMenu); }
+void CommandsMenuKey(OpenTable& table) { OpenMenuBar(table, kCommandsMenu); }
+void ToolsMenuKey(OpenTable& table) { OpenMenuBar(table, kToolsMenu); }
+void FavoritesMenuKey(OpenTable& table) { OpenMenuBar(table, kFavoritesMenu); }
+void HelpMenuKey(OpenTable& table) { OpenMenuBar(table, kHelpMenu); }
 
 constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
@@ -46,10 +57,18 @@ constexpr CharacterKey kCharacterKeys[] = {
 
 constexpr CommandKey kCommandKeys[] = {
     {0x0F, ShiftTabKey},          // Shift+Tab
+    {0x12, EditMenuKey},          // Alt+E
+    {0x14, ToolsMenuKey},         // Alt+T
+    {0x18, FavoritesMenuKey},     // Alt+O
     {0x1E, ToggleAliases},        // Alt+A
     {0x1F, DropOrder},            // Alt+S
+    {0x21, FileMenuKey},          // Alt+F
+    {0x23, HelpMenuKey},          // Alt+H
+    {0x2F, ViewMenuKey},          // Alt+V
+    {0x32, CommandsMenuKey},      // Alt+M
     {0x3C, ToggleView},           // F2
     {0x3D, OpenTableCommand},     // F3
+    {0x43, MenuBarKey},           // F9
     {0x44, QuitKey},              // F10
     {0x47, FirstColumn},          // Home
     {0x48, UpKey},                // Up
@@ -65,7 +84,9 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
     {0x6A, FilterCommand},        // Alt+F3
+    {0x6B, GoToField},            // Alt+F4
     {0x6D, GoToCommand},          // Alt+F6
+    {0x70, ColumnSetupCommand},   // Alt+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
     {0x75, LastRecord},           // Ctrl+End

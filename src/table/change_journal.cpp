@@ -29,9 +29,34 @@ constexpr char kMagic[8] = {'Z', 'E', 'L', 'T', 'J', 'N', 'L', '1'};
 constexpr size_t kHeadSize = 36;
 constexpr size_t kSlotHead = 40;
 
-uint32_t Checksum(const uint8_t* bytes, size_t length, uint32_t hash = 2166136261u) {
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-  return hash;
+// The checksum of journal entries: four lanes of eight bytes each take every 32 bytes, so
+// a chunk is checked at memory speed (the journal sees every byte a move writes), then the
+// lanes and the tail are folded together. It finds torn and stale writes; it is no defence
+// against anyone forging a journal.
+uint64_t Mix(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  return x ^ (x >> 33);
+}
+
+uint32_t Checksum(const uint8_t* bytes, size_t length, uint32_t seed = 2166136261u) {
+  constexpr uint64_t kPrime = 0x100000001b3ULL;
+  uint64_t lane[4] = {seed ^ 0x9e3779b97f4a7c15ULL, seed ^ 0xbf58476d1ce4e5b9ULL, seed ^ 0x94d049bb133111ebULL,
+                      seed ^ 0x2545f4914f6cdd1dULL};
+  size_t i = 0;
+  for (; i + 32 <= length; i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i + 8 * k, 8);
+      lane[k] = ((lane[k] ^ word) * kPrime) ^ (lane[k] >> 47);
+    }
+  }
+  uint64_t hash = Mix(lane[0]) ^ Mix(lane[1] + 1) ^ Mix(lane[2] + 2) ^ Mix(lane[3] + 3) ^ length;
+  for (; i < length; ++i) hash = (hash ^ bytes[i]) * kPrime;
+  hash = Mix(hash);
+  return uint32_t(hash ^ (hash >> 32));
 }
 
 struct JournalHead {
@@ -216,16 +241,18 @@ bool ChangeJournal::Note(uint64_t resumeA, uint64_t resumeB, uint64_t destinatio
                          size_t length) {
   if (!file_.valid() || length > slotData_) return false;
   ++sequence_;
-  std::vector<uint8_t> slot(kSlotHead + length);
-  PutLE64(slot.data(), sequence_);
-  PutLE64(slot.data() + 8, resumeA);
-  PutLE64(slot.data() + 16, resumeB);
-  PutLE64(slot.data() + 24, destination);
-  PutLE32(slot.data() + 32, uint32_t(length));
-  if (length) std::memcpy(slot.data() + kSlotHead, bytes, length);
-  PutLE32(slot.data() + 36, Checksum(slot.data() + kSlotHead, length, Checksum(slot.data(), 36)));
+  uint8_t head[kSlotHead];
+  PutLE64(head, sequence_);
+  PutLE64(head + 8, resumeA);
+  PutLE64(head + 16, resumeB);
+  PutLE64(head + 24, destination);
+  PutLE32(head + 32, uint32_t(length));
+  PutLE32(head + 36, Checksum(bytes, length, Checksum(head, 36)));
+  // The chunk goes from the caller's buffer; the slot is whole only when the head and the
+  // data both landed, which the checksum tells.
   const off_t at = off_t(slotBase_ + (sequence_ % 2) * (kSlotHead + slotData_));
-  return WriteAt(file_.get(), slot.data(), slot.size(), at) == ssize_t(slot.size());
+  return WriteAt(file_.get(), head, kSlotHead, at) == ssize_t(kSlotHead) &&
+         (length == 0 || WriteAt(file_.get(), bytes, length, at + off_t(kSlotHead)) == ssize_t(length));
 }
 
 bool ChangeJournal::Resume(const std::string& path, uint64_t slotBase, uint32_t slotData, uint64_t sequence) {
