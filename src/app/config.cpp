@@ -74,7 +74,7 @@ constexpr KeySpec kKeys[] = {
     Int("Options", "Dontkeeppos", &O::dontKeepPos, 0, kOptions),
     Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
     Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
-    Int("Options", "TableCodePage", &O::tableCodePage, 0, 0),
+    Int("Options", "TableCodePage", &O::tableCodePage, 0, kOptions),
     Int("Options", "EscapeDelay", &O::escapeDelay, 100, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),

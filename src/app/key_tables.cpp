@@ -9,6 +9,7 @@
 #include "app/filter_commands.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
+#include "app/options_command.h"
 #include "app/query_command.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
@@ -83,6 +84,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x68, OptionsCommand},       // Alt+F1
     {0x6A, FilterCommand},        // Alt+F3
     {0x6B, GoToField},            // Alt+F4
     {0x6D, GoToCommand},          // Alt+F6

@@ -34,7 +34,7 @@ int QuitOrLeaveEdit(OpenTable& table) {
 }
 
 void OpenMemoWindow(OpenTable& table) {
-  if (MemoCommand(table, App().options.readOnly != 0) == MemoEditResult::kStored) App().redrawFlags |= kRedrawRows;
+  if (MemoCommand(table, ReadOnlyRun()) == MemoEditResult::kStored) App().redrawFlags |= kRedrawRows;
 }
 
 void HandleKey(uint16_t key) {

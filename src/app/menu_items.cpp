@@ -5,10 +5,12 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/filter_commands.h"
 #include "app/go_to_field.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/options_command.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
@@ -35,7 +37,7 @@ int Reversed(const OpenTable& t) { return CheckedIf(t.reverseOrder != 0); }
 int AliasesShown(const OpenTable& t) { return CheckedIf(t.useAliases != 0); }
 int WhenMemo(const OpenTable& t) { return DisabledIf(t.firstMemoField < 0); }
 int DeletedHidden(const OpenTable& t) { return CheckedIf(t.hideDeleted != 0); }
-int ReadOnlyChecked(const OpenTable&) { return CheckedIf(App().options.readOnly != 0); }
+int ReadOnlyChecked(const OpenTable&) { return CheckedIf(ReadOnlyRun()); }
 int AnsiChecked(const OpenTable& t) { return CheckedIf(t.ansiText != 0); }
 int OemChecked(const OpenTable& t) { return CheckedIf(t.ansiText == 0); }
 int WhenRows(const OpenTable& t) { return DisabledIf(VisibleCount(t) == 0); }
@@ -117,7 +119,7 @@ constexpr MenuRow kViewRows[] = {
     {"ANSI &charset", AnsiTextCommand, AnsiChecked},
     {"O&EM charset", OemTextCommand, OemChecked},
     {"-"},
-    {"&Options"},
+    {"&Options", OptionsCommand},
 };
 constexpr MenuRow kEditRows[] = {
     {"C&ut", nullptr, WhenWritableRows},
@@ -129,7 +131,7 @@ constexpr MenuRow kEditRows[] = {
     {"Find &next", nullptr, WhenSearched},
     {"&Replace"},
     {"-"},
-    {"&Go to record"},
+    {"&Go to record", GoToCommand},
     {"G&o to field", GoToField},
     {"-"},
     {"Cop&y record"},
@@ -150,7 +152,7 @@ constexpr MenuRow kToolsRows[] = {
     {"S&um"},
     {"&Calculator"},
     {"&Sort"},
-    {"Fi&lter"},
+    {"Fi&lter", FilterCommand},
     {"&Fill", nullptr, WhenWritable},
     {"&Export", ExportCommand},
     {"E&ncoding...", nullptr, nullptr, &kEncoding},

@@ -51,7 +51,6 @@ int RunBrowseSession() {
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);
-  if (app.readOnlySwitch) app.options.readOnly = 1;
   table->formView = app.options.startMode;
   if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
   // The other tables named on the command line get the same, as a table opened later does:

@@ -25,12 +25,12 @@ struct ConfigOptions {
   int progressBar = 1;
   int confirmation = 0;
   int bakFiles = 0;       // 0 off, 1 beside the table, 2 temporary directory
-  int readOnly = 0;
+  int readOnly = 0;       // as configured; the "/ro" switch of one run is not kept here
   int aliases = 1;
   int dontKeepPos = 0;
   std::string helpFile;   // empty: the built-in help path
   int screenCodePage = 0;  // DOS code page of the screen's glyphs, 0: the current table's (read only)
-  int tableCodePage = 0;   // code page of tables without a mark or .cpg file, 0: guessed (read only)
+  int tableCodePage = 0;   // code page of tables without a mark or .cpg file, 0: guessed
   int escapeDelay = 100;     // ms a lone ESC waits for the rest of a key sequence (read only)
 
   // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.
