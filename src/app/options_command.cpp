@@ -18,7 +18,7 @@ namespace zelt {
 namespace {
 
 constexpr int kOptionsDialog = 20;
-constexpr int kDateCharLine = 9;  // the control index of the date separator's line
+constexpr int kDateCharLine = 8;  // the control index of the date separator's line
 
 // The value indexes 0 to 13 and the ConfigOptions member each one edits.
 constexpr int ConfigOptions::*kValueFields[] = {

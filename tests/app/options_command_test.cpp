@@ -22,7 +22,8 @@
 namespace zelt {
 namespace {
 
-constexpr KeyCode kAltF1 = 0x6800, kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kSpace = 0x3920;
+constexpr KeyCode kAltF1 = 0x6800, kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kSpace = 0x3920,
+                  kCtrlY = 0x1519;
 
 std::string Ini() {
   std::ifstream in(ConfigurationPath(), std::ios::binary);
@@ -76,6 +77,25 @@ TEST_F(OptionsCommandTest, DateFormatReachesEveryOpenTableAndIsSaved) {
   backend().PushKeys({kDown, kDown, kSpace, kEsc});
   HandleKey(kAltF1);
   EXPECT_EQ(App().options.dateFormat, 3);
+}
+
+TEST_F(OptionsCommandTest, TheOtherDateDelimiterIsTypedIntoItsLine) {
+  OpenTable& t = Table("a.dbf", 0x02, "one");
+  test::KeyScreens screens;
+  // Focus: six radio buttons, then "Default", "Other" and the separator's line.
+  backend().PushKeys({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kSpace, kDown, kCtrlY, KeyCode('/'), kEnter});
+  HandleKey(kAltF1);
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
+  EXPECT_EQ(screens.First().Text(17, 26, 1), ".");  // the separator in force
+  EXPECT_EQ(App().options.separator, 1);
+  EXPECT_EQ(App().options.dateChar, '/');
+  ReadRecord(t, 0);
+  EXPECT_STREQ(FieldText(t, 1), "12/31/2002");
+  EXPECT_NE(Ini().find("DateChar=/\r\n"), std::string::npos);
+  // An empty line keeps the character.
+  backend().PushKeys({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kCtrlY, kEnter});
+  HandleKey(kAltF1);
+  EXPECT_EQ(App().options.dateChar, '/');
 }
 
 // "/ro" holds for one run: the options and Shift+F9 save the ReadOnly the file had.
