@@ -67,9 +67,11 @@ class FilterCommandsTest : public test::ViewTest {
 TEST_F(FilterCommandsTest, MergedFilterIsInForceAndTheDialogShowsItWhole) {
   OpenTable& t = People();
   DrawAll();
+  t.currentRow = 4;  // AMY: the cursor stays on her record
   FilterDialog("NAME=A", false);
   EXPECT_EQ(t.filterText, "NAME=A");
   EXPECT_EQ(Shown(t), (std::vector<int32_t>{0, 2, 4}));
+  EXPECT_EQ(t.currentRow, 2);
   FilterDialog("AGE>32", true);
   EXPECT_EQ(t.filterText, "(NAME=A)&(AGE>32)");
   EXPECT_EQ(Shown(t), (std::vector<int32_t>{4}));
