@@ -80,7 +80,7 @@ constexpr KeySpec kKeys[] = {
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
     Text("Xlat", "ToOem", &O::toOem, 128, 0),
 
-    Text("AppendFrom", "Chars", &O::appendChars, 1, kAppend),
+    Text("AppendFrom", "Chars", &O::appendChars, 10, kAppend),  // up to 10 characters, any of which ends a value
     Int("AppendFrom", "SDF", &O::appendSdf, 0, kAppend),
     Int("AppendFrom", "NoBlank", &O::appendNoBlank, 0, kAppend),
     Text("AppendFrom", "Filename", &O::appendFilename, kPathLength, kAppend),
@@ -218,6 +218,12 @@ bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const Config
   return file.Save(path);
 }
 
-bool WriteConfigGroup(ConfigGroup group) { return WriteConfigGroupTo(ConfigurationPath(), group, App().options); }
+bool WriteConfigGroup(ConfigGroup group) {
+  const AppState& app = App();
+  ConfigOptions saved = app.options;
+  // "/ro" holds for one run: while it is in force the file keeps the ReadOnly it had.
+  if (app.readOnlySwitch) saved.readOnly = app.configuredReadOnly;
+  return WriteConfigGroupTo(ConfigurationPath(), group, saved);
+}
 
 }  // namespace zelt

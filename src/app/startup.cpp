@@ -8,11 +8,13 @@
 
 #include "app/app_state.h"
 #include "app/header_question.h"
+#include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
 #include "console/keyboard.h"
+#include "console/macros.h"
 #include "console/screen.h"
 #include "ui/message_box.h"
 
@@ -46,11 +48,15 @@ int RunBrowseSession() {
     RestoreStartScreen();
     return 0;
   }
+  LoadMacros();
   FollowTableCodePage(*table);
   TellUnknownScreenCodePage();
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);
+  // "/ro" makes this run read-only; the ReadOnly of the file is kept for saving the options.
+  app.configuredReadOnly = app.options.readOnly;
+  if (app.readOnlySwitch) app.options.readOnly = 1;
   table->formView = app.options.startMode;
   if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
   // The other tables named on the command line get the same, as a table opened later does:
@@ -67,6 +73,7 @@ int RunBrowseSession() {
 
   RunMainLoop();
 
+  FreeMacros();
   RestoreStartScreen();
   CloseTableSlot(app.currentSlot);
   return 0;

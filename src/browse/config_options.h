@@ -25,7 +25,7 @@ struct ConfigOptions {
   int progressBar = 1;
   int confirmation = 0;
   int bakFiles = 0;       // 0 off, 1 beside the table, 2 temporary directory
-  int readOnly = 0;       // as configured; the "/ro" switch of one run is not kept here
+  int readOnly = 0;
   int aliases = 1;
   int dontKeepPos = 0;
   std::string helpFile;   // empty: the built-in help path

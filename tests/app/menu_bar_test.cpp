@@ -189,7 +189,7 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
        {{"&Reverse", 0}}},
       {"always", [](OpenTable&) {}, kFavoritesMenu, {{"&Add to favorites", 0}, {"&Organize favorites", 0}}},
       {"help", [](OpenTable&) {}, kHelpMenu,
-       {{"&Internet Homepage", 0}, {"&Email support", 0}, {"&Contents", kItemDisabled}}},
+       {{"&Internet Homepage", 0}, {"&Email support", 0}, {"&Contents", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -101,7 +101,8 @@ TEST_F(OptionsCommandTest, TheOtherDateDelimiterIsTypedIntoItsLine) {
 // "/ro" holds for one run: the options and Shift+F9 save the ReadOnly the file had.
 TEST_F(OptionsCommandTest, TheReadOnlySwitchIsNeverSaved) {
   Table("a.dbf", 0x02, "one");
-  App().readOnlySwitch = 1;
+  App().readOnlySwitch = 1;  // as start-up leaves it after "/ro"
+  App().options.readOnly = 1;
   EXPECT_TRUE(ReadOnlyRun());
   backend().PushKey(kEnter);
   HandleKey(kAltF1);
@@ -109,8 +110,8 @@ TEST_F(OptionsCommandTest, TheReadOnlySwitchIsNeverSaved) {
   SaveSetup(*CurrentTable());
   EXPECT_NE(Ini().find("ReadOnly=0\r\n"), std::string::npos) << Ini();
   EXPECT_TRUE(ReadOnlyRun());
-  // A ReadOnly the user configured stays configured.
-  App().options.readOnly = 1;
+  // A ReadOnly the file had stays.
+  App().configuredReadOnly = 1;
   SaveSetup(*CurrentTable());
   EXPECT_NE(Ini().find("ReadOnly=1\r\n"), std::string::npos) << Ini();
 }
