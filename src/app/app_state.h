@@ -22,6 +22,8 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int configuredReadOnly = 0;     // ReadOnly as zelt.ini had it, before "/ro" set the option
+  int filterMerge = 0;            // the filter dialog's choice: 0 a new filter, 1 merge (not saved)
   int helpActive = 0;             // help is shown: F1 inside it does nothing
 
   // --- calculator, fill and group dialogs (kept for the run, never written to zelt.ini) ---

@@ -6,6 +6,7 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/filter_commands.h"
 #include "app/go_to_field.h"
 #include "app/header_editor.h"
 #include "app/help.h"
@@ -13,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/options_command.h"
 #include "app/search_commands.h"
 #include "app/structure_editor.h"
 #include "app/table_commands.h"
@@ -42,7 +44,7 @@ int Reversed(const OpenTable& t) { return CheckedIf(t.reverseOrder != 0); }
 int AliasesShown(const OpenTable& t) { return CheckedIf(t.useAliases != 0); }
 int WhenMemo(const OpenTable& t) { return DisabledIf(t.firstMemoField < 0); }
 int DeletedHidden(const OpenTable& t) { return CheckedIf(t.hideDeleted != 0); }
-int ReadOnlyChecked(const OpenTable&) { return CheckedIf(App().options.readOnly != 0); }
+int ReadOnlyChecked(const OpenTable&) { return CheckedIf(ReadOnlyRun()); }
 int AnsiChecked(const OpenTable& t) { return CheckedIf(t.ansiText != 0); }
 int OemChecked(const OpenTable& t) { return CheckedIf(t.ansiText == 0); }
 int WhenRows(const OpenTable& t) { return DisabledIf(VisibleCount(t) == 0); }
@@ -124,7 +126,7 @@ constexpr MenuRow kViewRows[] = {
     {"ANSI &charset", AnsiTextCommand, AnsiChecked},
     {"O&EM charset", OemTextCommand, OemChecked},
     {"-"},
-    {"&Options"},
+    {"&Options", OptionsCommand},
 };
 constexpr MenuRow kEditRows[] = {
     {"C&ut", nullptr, WhenWritableRows},
@@ -136,7 +138,7 @@ constexpr MenuRow kEditRows[] = {
     {"Find &next", SearchAgain, WhenSearched},
     {"&Replace", ReplaceCommand},
     {"-"},
-    {"&Go to record"},
+    {"&Go to record", GoToCommand},
     {"G&o to field", GoToField},
     {"-"},
     {"Cop&y record", CopyRecordCmd, WhenRows},
@@ -157,7 +159,7 @@ constexpr MenuRow kToolsRows[] = {
     {"S&um", SumCommand},
     {"&Calculator", CalculatorCommand},
     {"&Sort", SortCommand},
-    {"Fi&lter"},
+    {"Fi&lter", FilterCommand},
     {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
     {"E&ncoding...", nullptr, nullptr, &kEncoding},

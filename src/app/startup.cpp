@@ -55,6 +55,8 @@ int RunBrowseSession() {
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);
+  // "/ro" makes this run read-only; the ReadOnly of the file is kept for saving the options.
+  app.configuredReadOnly = app.options.readOnly;
   if (app.readOnlySwitch) app.options.readOnly = 1;
   if (app.modifySwitch && !ReadOnlyRun()) {
     // "/ms": the structure editor first; the table is opened again afterwards.
