@@ -22,7 +22,6 @@ namespace zelt {
 namespace {
 
 constexpr int kExportDialog = 39;
-constexpr int kEditorContext = 46;
 constexpr int kOverwriteHelp = 1;
 constexpr int kErrorHelp = 100;
 constexpr int kListLength = 512;
@@ -178,7 +177,7 @@ bool ExportAndShow(OpenTable& table, ExportSettings settings, bool showResult) {
   }
   if (!showResult) return true;
   if (settings.format == kExportTable) OpenTableByName(settings.fileName);
-  else if (settings.format != kExportMiva) EditTextFile(settings.fileName, kEditorContext, Utf8ToScreen(settings.fileName), 0);
+  else if (settings.format != kExportMiva) EditTextFile(settings.fileName, kTextEditorContext, Utf8ToScreen(settings.fileName), 0);
   return true;
 }
 
@@ -238,23 +237,21 @@ void QuickExport(OpenTable& table, int format) {
   ExportAndShow(table, settings, true);
 }
 
-PickListSpec& SaveAsMenu() {
-  static PickListSpec menu = [] {
-    PickListSpec m;
-    m.left = 2;
-    m.top = 9;
-    m.items = {
-        {"&Text file (*.txt)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportText); }, nullptr},
-        {"&PRG file (*.prg)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportClipper); }, nullptr},
-        {"&SQL file (*.sql)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportSql); }, nullptr},
-        {"&HTML file (*.htm)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportHtml); }, nullptr},
-        {"&DBF file (*.dbf)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportTable); }, nullptr},
-        {"&XML file (*.xml)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportXml); }, nullptr},
-        {"CS&V file (*.csv)", 0, 0, [](OpenTable& t) { QuickExport(t, kExportCsv); }, nullptr},
-    };
-    return m;
-  }();
-  return menu;
-}
+namespace {
+
+constexpr MenuRow kSaveAsRows[] = {
+    {"&Text file (*.txt)", [](OpenTable& t) { QuickExport(t, kExportText); }},
+    {"&PRG file (*.prg)", [](OpenTable& t) { QuickExport(t, kExportClipper); }},
+    {"&SQL file (*.sql)", [](OpenTable& t) { QuickExport(t, kExportSql); }},
+    {"&HTML file (*.htm)", [](OpenTable& t) { QuickExport(t, kExportHtml); }},
+    {"&DBF file (*.dbf)", [](OpenTable& t) { QuickExport(t, kExportTable); }},
+    {"&XML file (*.xml)", [](OpenTable& t) { QuickExport(t, kExportXml); }},
+    {"CS&V file (*.csv)", [](OpenTable& t) { QuickExport(t, kExportCsv); }},
+};
+constexpr MenuTable kSaveAs{2, 9, kSaveAsRows};
+
+}  // namespace
+
+const MenuTable& SaveAsMenu() { return kSaveAs; }
 
 }  // namespace zelt

@@ -9,6 +9,7 @@
 
 #include "export/export_engine.h"
 #include "table/open_table.h"
+#include "app/menu_bar.h"
 #include "ui/dialog.h"
 #include "ui/pick_list.h"
 
@@ -29,7 +30,7 @@ void QuickExport(OpenTable& table, int format);
 
 // The File menu's "Save as..." submenu at its place (2, 9): seven entries calling QuickExport
 // with formats 0, 1, 3, 4, 5, 6 and 8. "Export" and "Print" take ExportCommand.
-PickListSpec& SaveAsMenu();
+const MenuTable& SaveAsMenu();
 
 // Runs one export with its question, progress window and messages; true when it was written.
 // `showResult` opens the written file in the editor (a table in a new slot) afterwards.

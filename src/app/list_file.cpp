@@ -44,14 +44,14 @@ std::vector<std::string> ReadListFile(const std::string& listFile) {
   return lines;
 }
 
-void AddToListFileAt(const std::string& listFile, const std::string& path) {
+void AddToListFileAt(const std::string& listFile, const std::string& path, size_t keptLines) {
   std::vector<std::string> kept;
   const std::string real = CanonicalPath(path);
   for (const std::string& line : ReadListFile(listFile)) {
     // A line naming the same file under another spelling (an older entry, an edited list)
     // is the same path.
     if (line == path || (!line.empty() && line[0] != ';' && CanonicalPath(line) == real)) continue;
-    if (kept.size() == kKeptLines) break;
+    if (kept.size() == keptLines) break;
     kept.push_back(line);
   }
   std::string contents = path + "\r\n";
@@ -60,7 +60,9 @@ void AddToListFileAt(const std::string& listFile, const std::string& path) {
 }
 
 void AddToListFile(const std::string& path, const std::string& extension) {
-  AddToListFileAt(ListFilePath(extension), path);
+  // The recent files are a short history; the favourites are the user's own list, which
+  // loses nothing but an older line of the same path.
+  AddToListFileAt(ListFilePath(extension), path, extension == ".fvr" ? SIZE_MAX : kKeptLines);
 }
 
 }  // namespace zelt

@@ -8,11 +8,13 @@
 
 #include "app/app_state.h"
 #include "app/header_question.h"
+#include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
 #include "console/keyboard.h"
+#include "console/macros.h"
 #include "console/screen.h"
 #include "ui/message_box.h"
 
@@ -46,6 +48,7 @@ int RunBrowseSession() {
     RestoreStartScreen();
     return 0;
   }
+  LoadMacros();
   FollowTableCodePage(*table);
   TellUnknownScreenCodePage();
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
@@ -68,6 +71,7 @@ int RunBrowseSession() {
 
   RunMainLoop();
 
+  FreeMacros();
   RestoreStartScreen();
   CloseTableSlot(app.currentSlot);
   return 0;

@@ -14,6 +14,7 @@
 #include "app/export_cli.h"
 #include "app/config.h"
 #include "app/file_commands.h"
+#include "app/help.h"
 #include "app/slots.h"
 #include "app/startup.h"
 #include "app/user_dir.h"
@@ -61,6 +62,7 @@ int ZeltMain(int argc, char** argv) {
   PinUserDirectory();
   ReadConfiguration();
   InstallDialogServices();
+  InstallHelp();
   if (IsCommandLineExport(argc, argv)) return RunCommandLineExport(argc, argv);
   if (app.options.screenCodePage != 0 && !SelectScreenCodePage(app.options.screenCodePage)) {
     // Told once the screen is ours; meanwhile the screen follows the tables.

@@ -21,15 +21,30 @@ namespace {
 bool Playing(const WaitKeyServices& s) { return s.macroPlaying && s.macroPlaying(); }
 bool Recording(const WaitKeyServices& s) { return s.macroRecording && s.macroRecording(); }
 
+// Alt+F5 (the user screen) and F1 (help) are served in every window, typed or played.
+bool ServeEverywhereKey(const WaitKeyServices& s, KeyCode key, int context, const IdleRoutine& idle) {
+  if (key == kKeyAltF5) {
+    ShowUserScreen();
+    return true;
+  }
+  if (key == kKeyF1) {
+    if (s.showHelp) s.showHelp(context, idle);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 KeyCode WaitKey(int context, const IdleRoutine& idle) {
   WaitKeyServices& s = KeyServices();
   ConsoleBackend& backend = Backend();
   for (;;) {
-    // Played keys go straight to the caller: they were served when they were recorded.
+    // Played keys go to the caller as typed keys would, except that they start no macro:
+    // F1 and Alt+F5 were recorded before they were served, so they are served here.
     if (Playing(s) && s.nextMacroKey) {
       KeyCode k = s.nextMacroKey();
+      if (ServeEverywhereKey(s, k, context, idle)) continue;
       if (k != 0) return k;
     }
     if (s.redrawKeyBar) s.redrawKeyBar();
@@ -60,14 +75,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       }
       // Recorded before F1 and Alt+F5 are served, so a macro replays them too.
       if (Recording(s) && s.recordKey) s.recordKey(key);
-      if (key == kKeyAltF5) {
-        ShowUserScreen();
-        continue;
-      }
-      if (key == kKeyF1) {
-        if (s.showHelp) s.showHelp(context, idle);
-        continue;
-      }
+      if (ServeEverywhereKey(s, key, context, idle)) continue;
       if (!Recording(s) && !Playing(s) && s.startMacro && s.startMacro(key)) break;
       return key;
     }

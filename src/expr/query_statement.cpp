@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "expr/computed_column.h"
+#include "expr/filter_condition.h"
 #include "table/column_table.h"
-#include "table/filter.h"
 #include "table/sort.h"
 #include "table/table_file.h"
 
@@ -139,8 +139,7 @@ int RunSelect(OpenTable& table, std::string_view rest) {
       while (!condition.empty() && IsBlank(condition.back())) condition.pop_back();
     std::replace(condition.begin(), condition.end(), '{', '<');
     std::replace(condition.begin(), condition.end(), '}', '>');
-    ClearFilter(table);
-    SetFilter(table, condition);
+    SetConditionFilter(table, condition, /*merge=*/false);
   }
   if (order != npos) {
     size_t start = std::min(order + 9, rest.size());

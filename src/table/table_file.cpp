@@ -417,8 +417,7 @@ void ForceWidth(FieldDescriptor& d, int variant, uint8_t version) {
 
 }  // namespace
 
-int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descriptors, int variant,
-                    int memoBlockSize, bool createMemo) {
+std::vector<uint8_t> NewTableHeaderBytes(std::vector<FieldDescriptor>& descriptors, int variant, TableHeader* out) {
   TableHeader header;
   static constexpr uint8_t kVersionForVariant[] = {0x83, 0xF5, 0x8B, 0x30};
   header.version = variant >= 0 && variant <= 3 ? kVersionForVariant[variant] : 0x03;
@@ -426,7 +425,7 @@ int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descr
   // Both lengths are 16-bit on disk: a structure whose header or record would not fit is
   // refused before anything is created, so an existing file of that name stays as it was.
   const size_t headerLength = 32 * descriptors.size() + 33;
-  if (headerLength > 0xFFFF) return 0;
+  if (headerLength > 0xFFFF) return {};
   header.headerLength = uint16_t(headerLength);
   header.recordCount = 0;
 
@@ -437,18 +436,28 @@ int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descr
     ForceWidth(d, variant, header.version);
     if (IsMemoDescriptor(d)) hasMemo = true;
     offset += d.type == 'C' ? d.Width16() : d.width;
-    if (offset > 0xFFFF) return 0;
+    if (offset > 0xFFFF) return {};
   }
   header.recordLength = uint16_t(offset);
   if (!hasMemo) header.version = 0x03;
-
-  FileHandle file(CreateShared(path));
-  if (!file.valid()) return 0;
 
   std::vector<uint8_t> bytes(32 + 32 * descriptors.size() + 1);
   header.Pack(bytes.data());
   for (size_t i = 0; i < descriptors.size(); ++i) descriptors[i].Pack(bytes.data() + 32 + 32 * i);
   bytes.back() = kHeaderTerminator;
+  if (out) *out = header;
+  return bytes;
+}
+
+int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descriptors, int variant,
+                    int memoBlockSize, bool createMemo) {
+  TableHeader header;
+  std::vector<uint8_t> bytes = NewTableHeaderBytes(descriptors, variant, &header);
+  if (bytes.empty()) return 0;
+  const bool hasMemo = std::any_of(descriptors.begin(), descriptors.end(), IsMemoDescriptor);
+
+  FileHandle file(CreateShared(path));
+  if (!file.valid()) return 0;
   if (WriteAt(file.get(), bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) return 0;
   file.reset();
 

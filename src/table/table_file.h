@@ -80,6 +80,11 @@ std::string MemoPathFor(const std::string& tablePath, int variant);
 std::string SiblingPath(const std::string& path, const std::string& extension, const std::string& name = "");
 
 FieldDescriptor MakeFieldDescriptor(const std::string& name, char type, int width);
+// The bytes of a new, empty table's header (fixed part, descriptors with their offsets and
+// forced widths, terminator), and the fixed part in `header`; empty when the header or the
+// record would not fit in 65,535 bytes.
+std::vector<uint8_t> NewTableHeaderBytes(std::vector<FieldDescriptor>& descriptors, int variant,
+                                         TableHeader* header = nullptr);
 int CreateTableFile(const std::string& path, std::vector<FieldDescriptor>& descriptors, int variant,
                     int memoBlockSize, bool createMemo);
 int CreateMemoFile(const std::string& tablePath, int variant, int blockSize);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/keyboard.h"
+#include "console/macros.h"
 #include "console/screen.h"
 #include "ui/input_history.h"
 
@@ -378,6 +379,18 @@ void ReleaseDialog(DialogTemplate& t) {
   t.prepared = 0;
 }
 
+namespace {
+
+// The next key for the dialog; what is typed into a masked line (a password) is never
+// recorded into a keyboard macro.
+KeyCode ReadDialogKey(const DialogTemplate& t) {
+  const DialogControl& focused = t.controls[static_cast<size_t>(t.focus)];
+  UnrecordedInput masked(focused.kind == kDialogEdit && (focused.edit.mode & kEditMasked) != 0);
+  return WaitKey(t.id, StandardIdleRoutine());
+}
+
+}  // namespace
+
 int RunDialog(DialogTemplate& t, const DialogRefresh& refresh) {
   const int count = ControlCount(t);
   if (count == 0) return 0;
@@ -400,7 +413,7 @@ int RunDialog(DialogTemplate& t, const DialogRefresh& refresh) {
       DrawControls(t);
     }
     redraw = true;
-    const KeyCode key = WaitKey(t.id, StandardIdleRoutine());
+    const KeyCode key = ReadDialogKey(t);
     if (key == kKeyEnter) {
       Refresh(t, refresh);
       result = Enter(t);
@@ -434,7 +447,7 @@ std::string_view HistorySection(int dialogId, int control) {
   switch (dialogId) {
     case 21: return "Filter";
     case 22: return "GotoRecord";
-    case 29: return "Calc";
+    case 29: return control == 0 ? "Calc" : "";  // not the result line below it
     case 27: return "Search";
     case 51: return "Pattern";
     case 57: return "Filenames";

@@ -18,6 +18,9 @@ struct TextFileRead {
 // is an empty text; a file that exists but cannot be read is kUnreadable, never empty.
 TextFileRead ReadTextFile(const std::string& path, int64_t size);
 
+// Help and key-bar context of the text editor.
+constexpr int kTextEditorContext = 46;
+
 // 1 when the user saved and the file was written (or deleted when the text was emptied),
 // otherwise 0. A file that cannot be read is refused with a message; a file larger than
 // `size` opens read-only, so that saving can never cut it short. A failed save says so and

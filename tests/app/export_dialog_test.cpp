@@ -238,7 +238,7 @@ TEST_F(ExportDialog, SaveAsEntriesExportInTheirFormats) {
     Type(out);
     backend().PushKey(kEnter);
     if (hot != 'D') backend().PushKey(kEsc);  // the editor; a table opens in a new slot
-    const int chosen = PickList(SaveAsMenu(), 0);
+    const int chosen = PickList(MenuSpec(SaveAsMenu()), 0);
     ASSERT_GE(chosen, 0);
     ChosenHandler()(t);
     EXPECT_EQ(ScriptLeft(), 0u);

@@ -16,6 +16,7 @@ namespace {
 
 const std::map<std::string, int> kLayers = {
     {"console", 0}, {"table", 0}, {"expr", 1}, {"export", 1}, {"ui", 2}, {"browse", 2}, {"app", 3},
+    {"tools", 0},  // build-time programs: they stand alone and include nothing of the program
 };
 
 // The `#include "<folder>/..."` lines of a file of `folder` that reach a higher layer, as

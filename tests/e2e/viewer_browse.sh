@@ -4,12 +4,7 @@
 # code is 0, and the table and memo files are byte for byte as before.
 set -u
 source "$(dirname "$0")/viewer_lib.bash"
-cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "${ZELT_SOURCE_DIR:?}/data/sample.dbt" "$work/"
-before=$(cat "$work/sample.dbf" "$work/sample.dbt" | md5sum)
-start_shell
-run_zelt sample.dbf
-
-wait_for "[0]sample.dbf" || exit 1
+start_on_sample
 check "grid titles" "* NAME"
 check "first record" "Hans Mueller"
 check "counter" "1 / 8"
@@ -38,9 +33,5 @@ wait_for "zelt-exit:0"
 check "the shell's screen is back" "SHELL-BEFORE-ZELT"
 check_not "the grid is gone" "[0]sample.dbf"
 
-after=$(cat "$work/sample.dbf" "$work/sample.dbt" | md5sum)
-if [ "$before" != "$after" ]; then
-  echo "FAIL: browsing changed the table files"
-  failures=$((failures + 1))
-fi
+sample_unchanged "browsing"
 finish

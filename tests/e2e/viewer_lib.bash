@@ -55,3 +55,19 @@ finish() {
   fi
   echo "all checks passed"
 }
+# start_on_sample: the sample table and its memo copied into $work and opened in zelt; their
+# checksum before is kept for sample_unchanged.
+start_on_sample() {
+  cp "${ZELT_SOURCE_DIR:?}/data/sample.dbf" "${ZELT_SOURCE_DIR:?}/data/sample.dbt" "$work/"
+  sample_before=$(cat "$work/sample.dbf" "$work/sample.dbt" | md5sum)
+  start_shell
+  run_zelt sample.dbf
+  wait_for "[0]sample.dbf" || exit 1
+}
+# sample_unchanged WHAT: the sample's files are byte for byte as before.
+sample_unchanged() {
+  if [ "$sample_before" != "$(cat "$work/sample.dbf" "$work/sample.dbt" | md5sum)" ]; then
+    echo "FAIL: $1 changed the table files"
+    failures=$((failures + 1))
+  fi
+}

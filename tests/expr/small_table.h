@@ -2,6 +2,8 @@
 // sort tests. Numeric texts are given as they stand in the record (right-aligned).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,5 +66,16 @@ inline std::vector<int32_t> ViewOrder(OpenTable& table) {
     order.push_back(int32_t((RecordPosition(table, row) - table.header.headerLength) / table.header.recordLength));
   return order;
 }
+
+// A test over the five-record table, opened afresh for each test.
+class FiveRecordTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table_ = OpenFiveRecordTable(dir_);
+    ASSERT_TRUE(table_);
+  }
+  TempDir dir_;
+  std::unique_ptr<OpenTable> table_;
+};
 
 }  // namespace zelt::test

@@ -15,15 +15,7 @@
 namespace zelt {
 namespace {
 
-class FilterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    table_ = test::OpenFiveRecordTable(dir_);
-    ASSERT_TRUE(table_);
-  }
-  test::TempDir dir_;
-  std::unique_ptr<OpenTable> table_;
-};
+using FilterTest = test::FiveRecordTableTest;
 
 using Map = std::vector<int32_t>;
 
