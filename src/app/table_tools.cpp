@@ -219,6 +219,9 @@ void EncodeCommand(OpenTable& table, bool decode) {
   }
 }
 
+void EncodeDatabaseCommand(OpenTable& table) { EncodeCommand(table, false); }
+void DecodeDatabaseCommand(OpenTable& table) { EncodeCommand(table, true); }
+
 void DefinePasswordCommand(OpenTable& table) {
   std::optional<std::string> password = AskPassword(false);
   if (!password) return;

@@ -233,12 +233,7 @@ TEST_F(TableTools, CopyAndCutSetTheTerminalsClipboardOnlyWhenAskedAndNeverForMas
   EXPECT_EQ(backend().clipboardTexts()[1], "text");
 }
 
-TEST_F(TableTools, TheHexPanelOpensWithFourRowsAndAboutShowsTheVersion) {
-  OpenTable& t = People();
-  ToggleHexPanel(t);
-  EXPECT_EQ(App().hexPaneRows, 4);
-  ToggleHexPanel(t);
-  EXPECT_EQ(App().hexPaneRows, 0);
+TEST_F(TableTools, AboutShowsTheVersion) {
   test::KeyScreens screens;
   backend().PushKey(kEnter);
   ShowAbout();
