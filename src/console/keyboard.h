@@ -60,6 +60,8 @@ struct WaitKeyServices {
   // resized, or the program continued after a stop); true ends the wait with no key (0), so
   // the caller can draw itself at the new size. Without it the wait goes on.
   std::function<bool(int)> screenChanged;
+  // Above 0 while a password is typed: its keys are never recorded into a macro.
+  int privateInput = 0;
 };
 WaitKeyServices& KeyServices();
 

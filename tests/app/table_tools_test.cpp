@@ -153,8 +153,11 @@ TEST_F(TableTools, EncodeKeepsTheTableReadableAndDecodeWantsTheRightPassword) {
   EXPECT_FALSE(HasPassword(t));
 }
 
-TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistory) {
+TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistoryNorMacro) {
   OpenTable& t = People();
+  std::vector<KeyCode> recorded;
+  KeyServices().macroRecording = [] { return true; };
+  KeyServices().recordKey = [&](KeyCode k) { recorded.push_back(k); };
   ClipboardPut("before");
   Type("secret");
   backend().PushKeys({kCtrlC, kEnter});
@@ -162,6 +165,9 @@ TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistory)
   EXPECT_EQ(ClipboardGet().value_or(""), "before");
   EXPECT_TRUE(HasPassword(t));
   EXPECT_EQ(ReadFileText(home_.File("zelt.hst")).find("secret"), std::string::npos);
+  EXPECT_TRUE(recorded.empty());
+  KeyServices().macroRecording = nullptr;
+  KeyServices().recordKey = nullptr;
   RemovePasswordCommand(t);
   EXPECT_FALSE(HasPassword(t));
 }
