@@ -349,6 +349,17 @@ TEST_F(MenuBar, OrganizeFavouritesEditsTheFileAndTheMenuFollows) {
   EXPECT_EQ(MenuSpec(MenuTableOf(kFavoritesMenu)).items.size(), 2u);
 }
 
+TEST_F(MenuBar, AFavouriteThatDoesNotOpenSaysSo) {
+  Table();
+  AddToListFile(dir_.File("gone.dbf"), ".fvr");
+  test::KeyScreens screens;
+  backend().PushKeys({kKeyDown, kKeyDown, kKeyEnter, kKeyEnter});
+  HandleKey(kAltO);
+  EXPECT_TRUE(screens.Last().Shows("Cannot open file"));
+  EXPECT_EQ(App().lastSlot, 0);
+  EXPECT_EQ(App().currentSlot, 0);
+}
+
 TEST_F(MenuBar, NoFavouritesNoSeparator) {
   Table();
   backend().PushKey(kKeyEsc);
