@@ -1,4 +1,5 @@
-// Append from and encoding over the generated table of 1,000,000 records (122 MB): append from
+// Append from, encoding and the whole-table copy over the generated table of 1,000,000 records
+// (122 MB): append from
 // a copy of it and from its 1,000,000-line CSV into an empty table of the same structure, and
 // encode and decode in place, with the peers timed in the same run: GDAL's ogr2ogr -append
 // from the same table and CSV, and `cp` of the table (the encoding runs report "x_cp").
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "browse/block_clipboard.h"
 #include "export/append_from.h"
 #include "table/cipher.h"
 #include "table/field_value.h"
@@ -130,6 +132,23 @@ void BM_EncodeDecode(benchmark::State& state) {
   if (copy > 0) state.counters["x_cp"] = walk / copy;
 }
 
+// The whole table (7 columns x 1,000,000 rows) copied as clipboard text: one string built in
+// one pass, the records read in blocks.
+void BM_CopyWholeTable(benchmark::State& state) {
+  Files& f = Shared();
+  std::unique_ptr<OpenTable> table = OpenTableFile(f.source, true);
+  for (int i = 0; i < table->fieldCount; ++i) table->columnOrder[size_t(i)] = i;
+  const CellBlock block{0, int32_t(table->header.recordCount) - 1, 0, table->fieldCount - 1};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    BlockResult result;
+    bytes = BlockText(*table, block, &result).size();
+    if (!result.ok) state.SkipWithError("a record could not be read");
+  }
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+
+BENCHMARK(BM_CopyWholeTable)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendFromTable)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendFromCsv)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerOgr2ogrAppend)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "browse/block_clipboard.h"
 #include "browse/commit_edit.h"
 #include "browse/redraw_flags.h"
+#include "console/keyboard.h"
 #include "console/screen_text.h"
 #include "export/code_page.h"
 #include "table/records.h"
@@ -44,7 +45,7 @@ bool Copy(OpenTable& table, const CellBlock& block) {
     TellFailure("read", result.failedRow);
     return false;
   }
-  ClipboardPut(text);
+  ClipboardPutShared(text);
   return true;
 }
 
@@ -65,6 +66,9 @@ void InstallClipboardPages() {
   };
   ClipboardPageHooks().toScreen = [ansiPage](std::string_view text) {
     return Utf8ToScreen(TextInUtf8(ansiPage(), text));
+  };
+  ClipboardPageHooks().share = [ansiPage](std::string_view text) {
+    if (App().options.terminalClipboard) SetTerminalClipboard(TextInUtf8(ansiPage(), text));
   };
 }
 
@@ -93,8 +97,20 @@ void PasteBlockCommand(OpenTable& table) {
 
 void PasteTerminalText(OpenTable& table, std::string_view utf8) {
   if (TableIsReadOnly(table) || utf8.empty()) return;
-  ClipboardPut(TextFromUtf8(PairOf(table).ansiPage, utf8));
+  // Terminals send a pasted line end as CR (some as LF or CR LF): each becomes CR LF.
+  std::string text;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' || utf8[i] == '\n') {
+      if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+      text += "\r\n";
+    } else {
+      text += utf8[i];
+    }
+  }
+  ClipboardPut(TextFromUtf8(PairOf(table).ansiPage, text));
   PasteBlockCommand(table);
 }
+
+void TerminalPasteCommand(OpenTable& table) { PasteTerminalText(table, TakePastedText()); }
 
 }  // namespace zelt

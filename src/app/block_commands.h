@@ -15,6 +15,8 @@ void DeleteBlockCommand(OpenTable& table);
 // Text pasted in the terminal (UTF-8): it becomes the clipboard's text (in the table's ANSI
 // page) and is pasted at the cursor, as "Paste" would; nothing in read-only mode.
 void PasteTerminalText(OpenTable& table, std::string_view utf8);
+// The main loop's answer to kKeyPaste: the pasted text taken from the keyboard.
+void TerminalPasteCommand(OpenTable& table);
 // Installs the clipboard's conversions for the line editors: the screen's page to and from the
 // Windows page of the current table.
 void InstallClipboardPages();

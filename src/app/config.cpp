@@ -76,6 +76,7 @@ constexpr KeySpec kKeys[] = {
     Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
     Int("Options", "TableCodePage", &O::tableCodePage, 0, kOptions),
     Int("Options", "EscapeDelay", &O::escapeDelay, 100, 0),
+    Int("Options", "TerminalClipboard", &O::terminalClipboard, 0, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
     Text("Xlat", "ToOem", &O::toOem, 128, 0),

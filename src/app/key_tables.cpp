@@ -138,6 +138,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x91, ScrollDown},           // Ctrl+Down
     {0x92, CopyBlockCommand},     // Ctrl+Ins
     {0x94, NextTableKey},         // Ctrl+Tab
+    {0xFD, TerminalPasteCommand}, // a paste from the terminal (kKeyPaste)
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its row the command (and a state function when the item depends on the table); a row
 // without a command stays disabled.
 #include "app/app_state.h"
+#include "app/block_commands.h"
 #include "app/calc_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
@@ -16,8 +17,10 @@
 #include "app/menu_commands.h"
 #include "app/options_command.h"
 #include "app/search_commands.h"
+#include "app/small_commands.h"
 #include "app/structure_editor.h"
 #include "app/table_commands.h"
+#include "app/table_tools.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
 #include "browse/movement.h"
@@ -78,10 +81,10 @@ constexpr MenuRow kPackRows[] = {
     {"Pack &memo only", PackMemoOnly, WhenMemo},
 };
 constexpr MenuRow kEncodingRows[] = {
-    {"&Encode database", nullptr, WhenWritable},
-    {"&Decode database", nullptr, WhenWritable},
-    {"Define &password"},
-    {"&Remove password"},
+    {"&Encode database", EncodeDatabaseCommand, WhenWritable},
+    {"&Decode database", DecodeDatabaseCommand, WhenWritable},
+    {"Define &password", DefinePasswordCommand},
+    {"&Remove password", RemovePasswordCommand},
 };
 constexpr MenuRow kAllRows[] = {{"&Delete", GroupAllDelete}, {"&Recall", GroupAllRecall}, {"&Inverse", GroupAllInverse}};
 constexpr MenuRow kGroupRows[] = {{"&Delete", GroupDelete}, {"&Recall", GroupRecall}, {"&Inverse", GroupInverse}};
@@ -105,7 +108,7 @@ const MenuRow kFileRows[] = {  // not constexpr: the Save as rows live with the 
     {"Save &as...", nullptr, nullptr, &SaveAsMenu()},
     {"-"},
     {"Fields &info", FieldInfoCommand},
-    {"&Database info"},
+    {"&Database info", DatabaseInfoCommand},
     {"Save setup", SaveSetup},
     {"&Print", ExportCommand},
     {"-"},
@@ -120,7 +123,7 @@ constexpr MenuRow kViewRows[] = {
     {"Col&umns", ColumnSetupCommand},
     {"&Memo", OpenMemoWindow, WhenMemo},
     {"&Hide deleted records", HideDeletedCommand, DeletedHidden},
-    {"Read onl&y", nullptr, ReadOnlyChecked},
+    {"Read onl&y", ToggleReadOnly, ReadOnlyChecked},
     {"&Selection...", nullptr, nullptr, &kSelection},
     {"-"},
     {"ANSI &charset", AnsiTextCommand, AnsiChecked},
@@ -129,10 +132,10 @@ constexpr MenuRow kViewRows[] = {
     {"&Options", OptionsCommand},
 };
 constexpr MenuRow kEditRows[] = {
-    {"C&ut", nullptr, WhenWritableRows},
-    {"&Copy", nullptr, WhenRows},
-    {"&Paste", nullptr, WhenWritable},
-    {"&Delete", nullptr, WhenWritableRows},
+    {"C&ut", CutBlockCommand, WhenWritableRows},
+    {"&Copy", CopyBlockCommand, WhenRows},
+    {"&Paste", PasteBlockCommand, WhenWritable},
+    {"&Delete", DeleteBlockCommand, WhenWritableRows},
     {"-"},
     {"&Find", FindCommand},
     {"Find &next", SearchAgain, WhenSearched},
@@ -167,7 +170,7 @@ constexpr MenuRow kToolsRows[] = {
     {"&All...", nullptr, WhenWritable, &kAll},
     {"&Group...", nullptr, WhenWritable, &kGroup},
     {"-"},
-    {"A&ppend from", nullptr, WhenWritable},
+    {"A&ppend from", AppendFromCommand, WhenWritable},
     {"&Header editor", HeaderEditorCommand},
     {"He&x panel", ToggleHexPane},
     {"&Record macro", RecordMacroCommand},
@@ -182,7 +185,7 @@ constexpr MenuRow kHelpRows[] = {
     {"&Internet Homepage", HomepageCommand},
     {"&Email support", EmailCommand},
     {"-"},
-    {"&About"},
+    {"&About", AboutCommand},
 };
 
 constexpr MenuTable kMenus[kMenuCount] = {

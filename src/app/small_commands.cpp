@@ -1,4 +1,4 @@
-// The read-only toggle, the hex pane toggle and the About box.
+// The read-only toggle and the About box.
 #include "app/small_commands.h"
 
 #include <string>
@@ -6,9 +6,7 @@
 #include "app/app_state.h"
 #include "app/version.h"
 #include "browse/commit_edit.h"
-#include "browse/layout.h"
 #include "browse/redraw_flags.h"
-#include "console/screen.h"
 #include "ui/dialog.h"
 
 namespace zelt {
@@ -26,14 +24,6 @@ void ToggleReadOnly(OpenTable& table) {
   if (!readOnly) app.readOnlySwitch = 0;
 }
 
-void ToggleHexPanel(OpenTable& table) {
-  if (!CommitEdit(table, false)) return;
-  AppState& app = App();
-  app.hexPaneRows = app.hexPaneRows == 0 ? 4 : 0;
-  if (app.hexPaneRows && table.currentRow - table.topRow > Console().rows - 9) table.topRow += 4;
-  app.redrawFlags |= kRedrawFrame;
-}
-
 void ShowAbout() {
   DialogTemplate t = DialogBox(13, 6, 66, 19, kAboutDialog, "About");
   t.decorations = {{0, 8, -1, 8, "ZELT for DOS"},
@@ -45,5 +35,7 @@ void ShowAbout() {
   RunDialog(t);
   ReleaseDialog(t);
 }
+
+void AboutCommand(OpenTable&) { ShowAbout(); }
 
 }  // namespace zelt

@@ -1,5 +1,4 @@
-// Small commands of the View, Tools and Help menus: the read-only toggle, the hex pane and
-// the About box.
+// Small commands of the View and Help menus: the read-only toggle and the About box.
 #pragma once
 
 #include "table/open_table.h"
@@ -10,8 +9,7 @@ inline constexpr int kAboutDialog = 67;
 
 // Finishes a cell edit, then flips the program's read-only flag (saved with the options).
 void ToggleReadOnly(OpenTable& table);
-// Opens the hex pane (4 rows) or closes it, after a pending edit was committed.
-void ToggleHexPanel(OpenTable& table);
 void ShowAbout();
+void AboutCommand(OpenTable& table);  // the Help menu's item: ShowAbout
 
 }  // namespace zelt

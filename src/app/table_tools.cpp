@@ -13,6 +13,7 @@
 #include "browse/commit_edit.h"
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/screen_text.h"
 #include "export/append_from.h"
@@ -161,7 +162,9 @@ std::optional<std::string> AskPassword(bool confirm) {
   PrepareDialog(t);
   for (DialogControl& c : t.controls)
     if (c.kind == kDialogEdit) c.edit.mode |= kEditMasked;
+  ++KeyServices().privateInput;  // no key of the password goes into a macro being recorded
   const int result = RunDialog(t);
+  --KeyServices().privateInput;
   std::optional<std::string> password;
   if (result == 1 && !t.controls[0].edit.text.empty()) {
     if (confirm && t.controls[0].edit.text != t.controls[1].edit.text) {
@@ -218,6 +221,9 @@ void EncodeCommand(OpenTable& table, bool decode) {
     ShowError(text);
   }
 }
+
+void EncodeDatabaseCommand(OpenTable& table) { EncodeCommand(table, false); }
+void DecodeDatabaseCommand(OpenTable& table) { EncodeCommand(table, true); }
 
 void DefinePasswordCommand(OpenTable& table) {
   std::optional<std::string> password = AskPassword(false);

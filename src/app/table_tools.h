@@ -16,6 +16,8 @@ void DatabaseInfoCommand(OpenTable& table);
 void AppendFromCommand(OpenTable& table);
 // decode false: encode the table with a new password; true: decode it.
 void EncodeCommand(OpenTable& table, bool decode);
+void EncodeDatabaseCommand(OpenTable& table);  // EncodeCommand(table, false)
+void DecodeDatabaseCommand(OpenTable& table);  // EncodeCommand(table, true)
 void DefinePasswordCommand(OpenTable& table);
 void RemovePasswordCommand(OpenTable& table);
 

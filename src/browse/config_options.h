@@ -32,6 +32,7 @@ struct ConfigOptions {
   int screenCodePage = 0;  // DOS code page of the screen's glyphs, 0: the current table's (read only)
   int tableCodePage = 0;   // code page of tables without a mark or .cpg file, 0: guessed
   int escapeDelay = 100;     // ms a lone ESC waits for the rest of a key sequence (read only)
+  int terminalClipboard = 0;  // 1: Copy and Cut also set the terminal's clipboard (OSC 52) (read only)
 
   // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.
   std::string toAnsi;

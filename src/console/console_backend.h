@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "console/frame_renderer.h"
@@ -49,6 +50,8 @@ class ConsoleBackend {
   // stopped and continued), with the terminal's size now. The backend has taken the
   // terminal again where needed and sends the next frame whole.
   virtual bool TakeScreenChange(int& /*columns*/, int& /*rows*/) { return false; }
+  // Sets the terminal's clipboard to this text (OSC 52); backends without one ignore it.
+  virtual void SetClipboard(std::string_view /*utf8*/) {}
   // Gives the terminal back and stops the program, as a shell's Ctrl+Z does; returns when the
   // program is continued (TakeScreenChange then reports it).
   virtual void Suspend() {}

@@ -53,6 +53,10 @@ inline constexpr KeyCode kKeyCtrlBackslash = 0x2B1C;
 inline constexpr KeyCode kKeyCtrlDel = 0x9300;
 inline constexpr KeyCode kKeyMacroRecord = 0xBE00;
 
+// A bracketed paste from the terminal: its text waits in TakePastedText (console/keyboard.h).
+// The scan code is one no keyboard sends.
+inline constexpr KeyCode kKeyPaste = 0xFD00;
+
 // Modifier bits as the BIOS keyboard flags byte holds them (bits 0-1 Shift, 2 Ctrl, 3 Alt).
 inline constexpr uint8_t kModRightShift = 0x01;
 inline constexpr uint8_t kModLeftShift = 0x02;

@@ -363,6 +363,34 @@ void KeyDecoder::Feed(std::span<const uint8_t> bytes) {
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
+namespace {
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+}  // namespace
+
+// A paste is searched for its end mark once: a long paste arriving in many reads is not
+// scanned again from its start each time.
+KeyDecoder::Paste KeyDecoder::TakePaste(size_t& pos, bool final) {
+  const std::string_view rest(reinterpret_cast<const char*>(buffer_.data()) + pos, buffer_.size() - pos);
+  if (rest.substr(0, kPasteStart.size()) != kPasteStart) return Paste::kNone;
+  const std::string_view body = rest.substr(kPasteStart.size());
+  const size_t from = pasteSearched_ > kPasteEnd.size() ? pasteSearched_ - kPasteEnd.size() : 0;
+  const size_t end = body.find(kPasteEnd, from);
+  if (end == std::string_view::npos && !final) {
+    pasteSearched_ = body.size();
+    return Paste::kWaiting;
+  }
+  KeyEvent e;
+  e.code = kKeyPaste;
+  e.paste = std::string(body.substr(0, end));
+  keys_.push_back(std::move(e));
+  pos += kPasteStart.size() + (end == std::string_view::npos ? body.size() : end + kPasteEnd.size());
+  pasteSearched_ = 0;
+  return Paste::kTaken;
+}
+
 void KeyDecoder::Decode(bool final, const ScreenCodePage& page) {
   size_t pos = 0;
   while (pos < buffer_.size()) {
@@ -376,6 +404,9 @@ void KeyDecoder::Decode(bool final, const ScreenCodePage& page) {
       if (b >= 0x40 && b <= 0x7E) ++pos;  // its final byte; anything else is input again
       continue;
     }
+    const Paste paste = TakePaste(pos, final);
+    if (paste == Paste::kTaken) continue;
+    if (paste == Paste::kWaiting) break;
     DecodedInput r = DecodeInput(std::span<const uint8_t>(buffer_).subspan(pos), final, modifiers_);
     if (r.kind == Kind::kIncomplete || r.length == 0) break;
     pos += r.length;
@@ -383,7 +414,7 @@ void KeyDecoder::Decode(bool final, const ScreenCodePage& page) {
     if (r.kind == Kind::kModifiers) modifiers_ = r.modifiers;
     if (r.kind != Kind::kKey) continue;
     KeyCode code = LogicalKeyCode(r.key, page);
-    if (code != 0) keys_.push_back(KeyEvent{code, r.key.mods, r.key});
+    if (code != 0) keys_.push_back(KeyEvent{code, r.key.mods, r.key, {}});
   }
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
   // A pause ends an overlong sequence that never got its final byte.

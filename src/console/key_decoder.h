@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "console/bios_keys.h"
@@ -40,9 +41,12 @@ struct KeyEvent {
   KeyCode code = 0;
   uint8_t mods = 0;  // the modifiers the terminal reported with the key (kMod* bits)
   LogicalKey key;
+  std::string paste;  // kKeyPaste: the pasted bytes as the terminal sent them (UTF-8)
 };
 
-// Keeps the bytes of a sequence that arrived in pieces and the keys decoded so far.
+// Keeps the bytes of a sequence that arrived in pieces and the keys decoded so far. A
+// bracketed paste (ESC [200~ ... ESC [201~) becomes one kKeyPaste event with its text; one
+// still open when the input pauses (`final`) ends there.
 class KeyDecoder {
  public:
   void Feed(std::span<const uint8_t> bytes);
@@ -57,10 +61,15 @@ class KeyDecoder {
   uint8_t modifiers() const { return modifiers_; }
 
  private:
+  // A bracketed paste at `pos`: taken whole (pos moved past it), still waiting for its end,
+  // or no paste there.
+  enum class Paste : uint8_t { kNone, kWaiting, kTaken };
+  Paste TakePaste(size_t& pos, bool final);
   std::vector<uint8_t> buffer_;
   std::deque<KeyEvent> keys_;
   uint8_t modifiers_ = 0;
   bool skipping_ = false;  // inside an overlong sequence, up to its final byte
+  size_t pasteSearched_ = 0;  // bytes of an open bracketed paste already searched for its end
 };
 
 }  // namespace zelt

@@ -3,6 +3,8 @@
 
 #include "console/screen.h"
 
+#include <utility>
+
 namespace zelt {
 
 KeyCode RemapKey(KeyCode raw, bool shiftDown) {
@@ -18,6 +20,7 @@ KeyCode RemapKey(KeyCode raw, bool shiftDown) {
 
 namespace {
 int gEscapeDelayMs = kDefaultEscapeDelayMs;
+std::string gPastedText;
 }  // namespace
 
 void SetEscapeDelay(int ms) { gEscapeDelayMs = ms >= 1 && ms <= 5000 ? ms : kDefaultEscapeDelayMs; }
@@ -31,9 +34,17 @@ KeyCode ReadKey() {
     }
   }
   KeyEvent e = backend.TakeKey();
+  if (e.code == kKeyPaste) {
+    gPastedText = std::move(e.paste);
+    return kKeyPaste;
+  }
   bool shiftDown = ((e.mods | backend.HeldModifiers()) & kModShift) != 0;
   return RemapKey(e.code, shiftDown);
 }
+
+std::string TakePastedText() { return std::exchange(gPastedText, std::string()); }
+
+void SetTerminalClipboard(std::string_view utf8) { Backend().SetClipboard(utf8); }
 
 int KeyAvailable() { return Backend().KeyReady() ? 1 : 0; }
 

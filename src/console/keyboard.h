@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "console/key_codes.h"
 
@@ -22,6 +24,11 @@ int EscapeDelay();
 
 // Blocks until a key is typed and returns it remapped; flushes the screen before blocking.
 KeyCode ReadKey();
+// The text of the last kKeyPaste ReadKey returned (UTF-8, as the terminal sent it), handed
+// over once: a second call gives an empty text.
+std::string TakePastedText();
+// Puts text into the terminal's own clipboard (OSC 52), where the terminal allows it.
+void SetTerminalClipboard(std::string_view utf8);
 int KeyAvailable();
 // 0 none, 1 Shift, 4 Ctrl, 8 Alt; Alt wins over Ctrl, Ctrl over Shift.
 int ShiftState();
@@ -53,6 +60,8 @@ struct WaitKeyServices {
   // resized, or the program continued after a stop); true ends the wait with no key (0), so
   // the caller can draw itself at the new size. Without it the wait goes on.
   std::function<bool(int)> screenChanged;
+  // Above 0 while a password is typed: its keys are never recorded into a macro.
+  int privateInput = 0;
 };
 WaitKeyServices& KeyServices();
 

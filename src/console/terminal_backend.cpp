@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,10 @@ namespace {
 
 // Alternate screen (saving the cursor); Alt sends ESC (xterm, saved for restoring).
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?1036s\x1b[?1036h";
+// Bracketed paste: a paste arrives between ESC [200~ and ESC [201~, so it is one event and
+// never a storm of typed keys. Asked for with the screen, given back with it.
+constexpr std::string_view kEnterPaste = "\x1b[?2004h";
+constexpr std::string_view kLeavePaste = "\x1b[?2004l";
 // Kitty keyboard protocol (all five flags: disambiguate, event types, alternate keys, all
 // keys as escapes, associated text; pushed, so popping restores the terminal's own) and
 // xterm modifyOtherKeys level 2. Terminals that know neither ignore both.
@@ -39,6 +44,19 @@ long NowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? uint8_t(bytes[i + k]) : 0);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
 }
 
 bool WriteAll(int fd, const char* data, size_t length) {
@@ -75,6 +93,7 @@ class TerminalBackend : public ConsoleBackend {
     requestKeyboard_ = !linuxTerm;
     exitBytes_.clear();
     if (requestKeyboard_) exitBytes_ += kLeaveKeyboard;
+    exitBytes_ += kLeavePaste;
     exitBytes_ += kLeaveScreen;
     haveModes_ = tcgetattr(in_, &original_) == 0;
     if (haveModes_) {
@@ -185,6 +204,7 @@ class TerminalBackend : public ConsoleBackend {
   void HideUserScreen() override {
     if (!active_) return;
     std::string hide = "\x1b[?1049h";
+    hide += kEnterPaste;
     if (requestKeyboard_) hide += kEnterKeyboard;
     WriteAll(out_, hide.data(), hide.size());
     userScreen_ = false;
@@ -193,6 +213,12 @@ class TerminalBackend : public ConsoleBackend {
 
   void GiveBack(const ScreenFrame&) override {
     if (active_) Leave();
+  }
+
+  void SetClipboard(std::string_view utf8) override {
+    if (!active_) return;
+    const std::string osc = "\x1b]52;c;" + Base64(utf8) + "\x07";
+    WriteAll(out_, osc.data(), osc.size());
   }
 
   // Keys are read from the input and the screen drawn on the output: both must be terminals.
@@ -245,6 +271,7 @@ class TerminalBackend : public ConsoleBackend {
   void LeaveForUserScreen() {
     std::string show;
     if (requestKeyboard_) show += kLeaveKeyboard;
+    show += kLeavePaste;
     show += "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
     WriteAll(out_, show.data(), show.size());
   }
@@ -264,6 +291,7 @@ class TerminalBackend : public ConsoleBackend {
     ArmTerminalRestore(in_, out_, original_, exitBytes_);
     if (haveModes_) tcsetattr(in_, TCSADRAIN, &raw_);
     std::string enter(kEnterScreen);
+    enter += kEnterPaste;
     if (requestKeyboard_) enter += kEnterKeyboard;
     WriteAll(out_, enter.data(), enter.size());
   }

@@ -22,6 +22,13 @@ void VirtualBackend::PushKeys(std::initializer_list<KeyCode> codes) {
   for (KeyCode c : codes) PushKey(c);
 }
 
+void VirtualBackend::PushPaste(std::string text) {
+  Entry e{Entry::Kind::kKey, {}, 0};
+  e.key.code = kKeyPaste;
+  e.key.paste = std::move(text);
+  script_.push_back(std::move(e));
+}
+
 void VirtualBackend::PushIdle() { script_.push_back(Entry{Entry::Kind::kIdle, {}, 0}); }
 
 void VirtualBackend::PushModifiers(uint8_t mods) {

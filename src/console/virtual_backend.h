@@ -21,6 +21,8 @@ class VirtualBackend : public ConsoleBackend {
   // --- the script ---
   void PushKey(KeyCode code, uint8_t mods = 0);
   void PushKeys(std::initializer_list<KeyCode> codes);
+  // A bracketed paste of this text (UTF-8), as the terminal backend delivers one.
+  void PushPaste(std::string text);
   // One idle wait passes without a key (the idle routine runs once more).
   void PushIdle();
   // The held modifier keys change (kMod* bits); the idle routine sees it before the next key.
@@ -48,6 +50,8 @@ class VirtualBackend : public ConsoleBackend {
   const std::vector<uint16_t>& userScreenSeen() const { return userScreenSeen_; }
   int userScreenShows() const { return userScreenShows_; }
   bool givenBack() const { return givenBack_; }
+  // The texts the program put into the terminal's clipboard (OSC 52), in order.
+  const std::vector<std::string>& clipboardTexts() const { return clipboardTexts_; }
   // Times the program stopped itself (Ctrl+Z); each stop is continued at once, and the
   // next TakeScreenChange reports it with the same size.
   int suspends() const { return suspends_; }
@@ -63,6 +67,7 @@ class VirtualBackend : public ConsoleBackend {
   void GiveBack(const ScreenFrame& frame) override;
   bool TakeScreenChange(int& columns, int& rows) override;
   void Suspend() override;
+  void SetClipboard(std::string_view utf8) override { clipboardTexts_.emplace_back(utf8); }
 
  private:
   struct Entry {
@@ -86,6 +91,7 @@ class VirtualBackend : public ConsoleBackend {
   std::vector<uint16_t> userScreenSeen_;
   int userScreenShows_ = 0;
   bool givenBack_ = false;
+  std::vector<std::string> clipboardTexts_;
   int suspends_ = 0;
   bool changed_ = false;
   int columns_, rows_;  // the terminal's size now

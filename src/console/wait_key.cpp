@@ -74,7 +74,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
         continue;
       }
       // Recorded before F1 and Alt+F5 are served, so a macro replays them too.
-      if (Recording(s) && s.recordKey) s.recordKey(key);
+      if (Recording(s) && s.recordKey && s.privateInput == 0) s.recordKey(key);
       if (ServeEverywhereKey(s, key, context, idle)) continue;
       if (!Recording(s) && !Playing(s) && s.startMacro && s.startMacro(key)) break;
       return key;

@@ -16,14 +16,6 @@ namespace {
 
 constexpr size_t kAppendBlockSize = 1 << 20;
 
-void Extend(std::vector<int32_t>& map, int32_t at, int32_t value) {
-  if (size_t(at) < map.size()) map[size_t(at)] = value;
-  else {
-    map.resize(size_t(at));
-    map.push_back(value);
-  }
-}
-
 }  // namespace
 
 struct RecordAppender::Lock {
@@ -87,13 +79,7 @@ int RecordAppender::Finish() {
   finished_ = true;
   // The view gains the records that reached the file, last in its order (see AppendRecord).
   const int32_t visible = VisibleCount(table_);
-  for (int64_t k = 0; k < written_; ++k) {
-    if (table_.hasSortMap) Extend(table_.sortMap, visible + int32_t(k), visible + int32_t(k));
-    if (table_.hasFilterMap) {
-      Extend(table_.filterMap, table_.filterCount, int32_t(firstNew_ + k));
-      table_.filterCount += 1;
-    }
-  }
+  for (int64_t k = 0; k < written_; ++k) AddAppendedToView(table_, visible + int32_t(k), uint32_t(firstNew_ + k));
   table_.header.recordCount = uint32_t(firstNew_ + written_);
   const int header = written_ > 0 ? WriteHeader(table_) : 1;
   return header && !failed_ ? 1 : 0;

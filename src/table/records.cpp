@@ -263,6 +263,12 @@ int AppendRecord(OpenTable& table, bool blank) {
     written = WriteRecordAtPhysical(table, int32_t(n));
   }
   if (!written) return undo();
+  AddAppendedToView(table, visible, n);
+  table.header.recordCount = n + 1;
+  return WriteHeader(table);
+}
+
+void AddAppendedToView(OpenTable& table, int32_t visible, uint32_t physical) {
   auto extend = [](std::vector<int32_t>& map, int32_t at, int32_t value) {
     if (size_t(at) < map.size()) map[size_t(at)] = value;
     else {
@@ -272,11 +278,9 @@ int AppendRecord(OpenTable& table, bool blank) {
   };
   if (table.hasSortMap) extend(table.sortMap, visible, visible);
   if (table.hasFilterMap) {
-    extend(table.filterMap, table.filterCount, int32_t(n));
+    extend(table.filterMap, table.filterCount, int32_t(physical));
     table.filterCount += 1;
   }
-  table.header.recordCount = n + 1;
-  return WriteHeader(table);
 }
 
 // Inserting is refused while a filter or sort map exists: the maps would no longer

@@ -36,6 +36,10 @@ void SetFieldRaw(OpenTable& table, int i, const char* text, size_t length);
 void CopyToClipboard(OpenTable& table);
 void PasteFromClipboard(OpenTable& table);
 int AppendRecord(OpenTable& table, bool blank);
+// A record just appended at physical number `physical` becomes the last row of the view
+// whether or not it matches the filter: the sort map gains the position `visible` (the
+// view's row count before it), the filter map the record.
+void AddAppendedToView(OpenTable& table, int32_t visible, uint32_t physical);
 int InsertRecord(OpenTable& table, int32_t row, bool blank);
 int DeleteRecordPhysically(OpenTable& table, int32_t row);
 int TruncateTable(OpenTable& table, int32_t n);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/screen_text.h"
 #include "ui/text_clipboard.h"
 
 namespace zelt {
@@ -81,6 +83,20 @@ bool TypeCharacter(EditLine& e, uint8_t ch) {
   return true;
 }
 
+// A pasted text at the cursor, cut to the maximum length.
+void InsertText(EditLine& e, std::string_view text) {
+  Start(e);
+  e.text.insert(static_cast<size_t>(e.cursor), text);
+  if (Length(e) > e.maxLength) e.text.resize(static_cast<size_t>(e.maxLength));
+  e.modified = 1;
+}
+
+// A bracketed paste from the terminal: its first line, in the screen's page.
+void InsertPaste(EditLine& e) {
+  const std::string pasted = TakePastedText();
+  InsertText(e, Utf8ToScreen(std::string_view(pasted).substr(0, pasted.find_first_of("\r\n"))));
+}
+
 // Control keys while no Ctrl+Q waits; false for the ones the owner handles.
 bool ControlKey(EditLine& e, uint8_t ch) {
   switch (ch) {
@@ -104,16 +120,9 @@ bool ControlKey(EditLine& e, uint8_t ch) {
     case kCtrlQ:
       e.mode |= kEditQuoteNext;
       return true;
-    case kCtrlV: {
-      std::optional<std::string> clip = ClipboardLineForScreen();
-      if (!clip) return true;
-      const std::string& line = *clip;
-      Start(e);
-      e.text.insert(static_cast<size_t>(e.cursor), line);
-      if (Length(e) > e.maxLength) e.text.resize(static_cast<size_t>(e.maxLength));
-      e.modified = 1;
+    case kCtrlV:
+      if (std::optional<std::string> line = ClipboardLineForScreen()) InsertText(e, *line);
       return true;
-    }
     case kCtrlX:
       if (!(e.mode & kEditMasked)) ClipboardPutScreenText(e.text);
       [[fallthrough]];
@@ -232,7 +241,10 @@ int EditLineKey(EditLine& e, KeyCode key) {
   if (key == kKeyCtrlBackspace) key = kKeyBackspace;
   const uint8_t ch = KeyChar(key);
   bool consumed;
-  if (ch != 0 && ch < 32 && !(e.mode & kEditQuoteNext)) {
+  if (key == kKeyPaste) {
+    InsertPaste(e);
+    consumed = true;
+  } else if (ch != 0 && ch < 32 && !(e.mode & kEditQuoteNext)) {
     consumed = ControlKey(e, ch);
   } else if (ch != 0) {
     if (!TypeCharacter(e, ch)) return 1;

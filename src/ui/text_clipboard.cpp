@@ -23,9 +23,14 @@ ClipboardPages& ClipboardPageHooks() {
   return pages;
 }
 
+void ClipboardPutShared(std::string_view text) {
+  ClipboardPut(text);
+  if (const ClipboardPages& pages = ClipboardPageHooks(); pages.share) pages.share(text);
+}
+
 void ClipboardPutScreenText(std::string_view screen) {
   const ClipboardPages& pages = ClipboardPageHooks();
-  ClipboardPut(pages.fromScreen ? pages.fromScreen(screen) : std::string(screen));
+  ClipboardPutShared(pages.fromScreen ? pages.fromScreen(screen) : std::string(screen));
 }
 
 std::optional<std::string> ClipboardLineForScreen() {

@@ -182,7 +182,7 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
       {"OEM text", [](OpenTable& t) { t.ansiText = 0; }, kViewMenu,
        {{"ANSI &charset", 0}, {"O&EM charset", kItemChecked}}},
       {"read-only option", [](OpenTable&) { App().options.readOnly = 1; }, kViewMenu,
-       {{"Read onl&y", kItemChecked | kItemDisabled}}},
+       {{"Read onl&y", kItemChecked}}},
       {"one table open", [](OpenTable&) {}, kFileMenu,
        {{"C&lose", kItemDisabled}, {"&Open", 0}, {"Recent &files", 0}, {"E&xit", 0}}},
       {"sort map", [](OpenTable& t) { ASSERT_EQ(SortBy(t, "NUM", {}), 1); }, kViewMenu,

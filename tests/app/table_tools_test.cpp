@@ -153,8 +153,11 @@ TEST_F(TableTools, EncodeKeepsTheTableReadableAndDecodeWantsTheRightPassword) {
   EXPECT_FALSE(HasPassword(t));
 }
 
-TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistory) {
+TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistoryNorMacro) {
   OpenTable& t = People();
+  std::vector<KeyCode> recorded;
+  KeyServices().macroRecording = [] { return true; };
+  KeyServices().recordKey = [&](KeyCode k) { recorded.push_back(k); };
   ClipboardPut("before");
   Type("secret");
   backend().PushKeys({kCtrlC, kEnter});
@@ -162,6 +165,9 @@ TEST_F(TableTools, AMaskedLineGivesNothingToTheClipboardAndThePasswordNoHistory)
   EXPECT_EQ(ClipboardGet().value_or(""), "before");
   EXPECT_TRUE(HasPassword(t));
   EXPECT_EQ(ReadFileText(home_.File("zelt.hst")).find("secret"), std::string::npos);
+  EXPECT_TRUE(recorded.empty());
+  KeyServices().macroRecording = nullptr;
+  KeyServices().recordKey = nullptr;
   RemovePasswordCommand(t);
   EXPECT_FALSE(HasPassword(t));
 }
@@ -192,12 +198,48 @@ TEST_F(TableTools, CopyAndPasteKeysMoveCellsAndReadOnlyRefusesThePaste) {
   EXPECT_EQ(e.text, "P1    ?  1");
 }
 
-TEST_F(TableTools, TheHexPanelOpensWithFourRowsAndAboutShowsTheVersion) {
-  OpenTable& t = People();
-  ToggleHexPanel(t);
-  EXPECT_EQ(App().hexPaneRows, 4);
-  ToggleHexPanel(t);
-  EXPECT_EQ(App().hexPaneRows, 0);
+TEST_F(TableTools, ATerminalPasteGoesIntoTheGridOrTheFirstLineIntoALineEditor) {
+  // 866 (mark 0x65): the pasted UTF-8 "Мир" is stored as its OEM bytes.
+  OpenTable& t = Open(test::WriteTestTable(dir_.File("oem.dbf"), {{"NAME", 'C', 6}, {"AGE", 'N', 3}},
+                                           {{{"a", "1"}}}, 0x03, 0x65));
+  t.currentRow = 0;
+  backend().PushPaste("\xD0\x9C\xD0\xB8\xD1\x80\t7\rB\t8\r");  // terminals end pasted lines with CR
+  HandleKey(ReadKey());
+  EXPECT_EQ(Stored(t, 0), " \x8C\xA8\xE0     7");
+  EXPECT_EQ(Stored(t, 1), " B       8");
+  EXPECT_EQ(t.header.recordCount, 2u);
+  // Read-only: nothing changes.
+  ToggleReadOnly(t);
+  backend().PushPaste("X\t9");
+  HandleKey(ReadKey());
+  EXPECT_EQ(Stored(t, 0), " \x8C\xA8\xE0     7");
+  ToggleReadOnly(t);
+  // A line editor takes the first line, in the screen's page.
+  backend().PushPaste("\xD0\x9C" "1\r\nsecond");
+  EditLine e = CreateEditLine(0, 0, 20, 20, "", 0x07);
+  EXPECT_EQ(EditLineKey(e, ReadKey()), 1);
+  EXPECT_EQ(e.text, "\x8C" "1");
+}
+
+TEST_F(TableTools, CopyAndCutSetTheTerminalsClipboardOnlyWhenAskedAndNeverForMaskedLines) {
+  OpenTable& t = Open(test::WriteTestTable(dir_.File("ansi.dbf"), {{"NAME", 'C', 4}}, {{{"Caf\xE9"}}}, 0x03, 0x03));
+  InstallClipboardPages();
+  CopyBlockCommand(t);
+  EXPECT_TRUE(backend().clipboardTexts().empty());  // off by default
+  App().options.terminalClipboard = 1;
+  CopyBlockCommand(t);
+  ASSERT_EQ(backend().clipboardTexts().size(), 1u);
+  EXPECT_EQ(backend().clipboardTexts()[0], "Caf\xC3\xA9\r\n");  // 1252 text as UTF-8
+  EditLine masked = CreateEditLine(0, 0, 10, 10, "pw", 0x07);
+  masked.mode |= kEditMasked;
+  EditLineKey(masked, kCtrlC);
+  EditLine plain = CreateEditLine(0, 0, 10, 10, "text", 0x07);
+  EditLineKey(plain, kCtrlC);
+  ASSERT_EQ(backend().clipboardTexts().size(), 2u);
+  EXPECT_EQ(backend().clipboardTexts()[1], "text");
+}
+
+TEST_F(TableTools, AboutShowsTheVersion) {
   test::KeyScreens screens;
   backend().PushKey(kEnter);
   ShowAbout();

@@ -62,6 +62,7 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   EXPECT_NE(enter.find("\x1b[?1049h"), std::string::npos);  // alternate screen
   EXPECT_NE(enter.find("\x1b[>31u"), std::string::npos);    // kitty keyboard protocol
   EXPECT_NE(enter.find("\x1b[>4;2m"), std::string::npos);   // modifyOtherKeys
+  EXPECT_NE(enter.find("\x1b[?2004h"), std::string::npos);   // bracketed paste
   termios raw;
   ASSERT_EQ(tcgetattr(pty.slave(), &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
@@ -103,6 +104,18 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   EXPECT_EQ(backend->TakeKey().code, 0xA000);
   EXPECT_FALSE(backend->KeyReady());
 
+  pty.Type("\x1b[200~A\tB\rC\x1b[201~x");  // a bracketed paste is one event, its text whole
+  ASSERT_TRUE(backend->WaitForKey(2000));
+  KeyEvent paste = backend->TakeKey();
+  EXPECT_EQ(paste.code, kKeyPaste);
+  EXPECT_EQ(paste.paste, "A\tB\rC");
+  ASSERT_TRUE(backend->KeyReady() || backend->WaitForKey(2000));
+  EXPECT_EQ(backend->TakeKey().code, 0x2D78);
+
+  // The terminal's clipboard is set with OSC 52, the text in base64.
+  backend->SetClipboard("Caf\xC3\xA9!");
+  EXPECT_EQ(pty.Drain(), "\x1b]52;c;Q2Fmw6kh\x07");
+
   pty.Type("\x1b[57441;2u");  // kitty: left Shift pressed; the wait ends without a key
   EXPECT_FALSE(backend->WaitForKey(2000));
   EXPECT_EQ(backend->HeldModifiers() & kModShift, kModLeftShift);
@@ -123,6 +136,7 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   std::string show = pty.Drain();
   EXPECT_NE(show.find("\x1b[?1049l"), std::string::npos);
   EXPECT_LT(show.find("\x1b[<u"), show.find("\x1b[?1049l"));
+  EXPECT_LT(show.find("\x1b[?2004l"), show.find("\x1b[?1049l"));
   backend->Present(frame, touched);  // nothing is drawn over the user's screen
   EXPECT_EQ(pty.Drain(), "");
   backend->HideUserScreen();
@@ -130,12 +144,14 @@ TEST(TerminalBackend, TakesOverReadsKeysAndGivesBack) {
   std::string repaint = pty.Drain();
   EXPECT_NE(repaint.find("\x1b[?1049h"), std::string::npos);
   EXPECT_GT(repaint.find("\x1b[>31u"), repaint.find("\x1b[?1049h"));
+  EXPECT_GT(repaint.find("\x1b[?2004h"), repaint.find("\x1b[?1049h"));
   EXPECT_NE(repaint.find("\x1b[>31u"), std::string::npos);
   EXPECT_NE(repaint.find("╔"), std::string::npos);
 
   backend->GiveBack(frame);
   std::string leave = pty.Drain();
   EXPECT_NE(leave.find("\x1b[<u"), std::string::npos);
+  EXPECT_NE(leave.find("\x1b[?2004l"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
   termios after;

@@ -7,7 +7,9 @@
 #include "export/append_from.h"
 #include "support/browse_tables.h"
 #include "support/temp_dir.h"
+#include "expr/expression_hooks.h"
 #include "table/cipher.h"
+#include "table/filter.h"
 #include "table/file_io.h"
 #include "table/records.h"
 #include "table/table_file.h"
@@ -193,6 +195,26 @@ TEST(AppendFrom, TableNamesEndInDbf) {
   EXPECT_TRUE(IsTableFileName("/x/y.dbf"));
   EXPECT_FALSE(IsTableFileName(".dbf"));
   EXPECT_FALSE(IsTableFileName("a.csv"));
+}
+
+}  // namespace
+}  // namespace zelt
+
+namespace zelt {
+namespace {
+
+TEST(AppendFrom, RecordsAppendedUnderAFilterBecomeTheLastRowsOfTheView) {
+  test::TempDir dir;
+  const std::string target =
+      test::WriteTestTable(dir.File("t.dbf"), kTarget, {{{"keep", "1", ""}}, {{"other", "2", ""}}});
+  WriteText(dir.File("in.txt"), "new1,3\nnew2,4\n");
+  std::unique_ptr<OpenTable> t = OpenTableFile(target);
+  InstallExpressionHooks();
+  ASSERT_EQ(SetFilter(*t, std::string_view("AMOUNT<2")), 1);
+  ASSERT_EQ(AppendFromText(*t, dir.File("in.txt"), {}).appended, 2);
+  ASSERT_EQ(VisibleCount(*t), 3);
+  EXPECT_EQ(RecordOf(*t, 1), Row("new1", "3.00"));
+  EXPECT_EQ(RecordOf(*t, 2), Row("new2", "4.00"));
 }
 
 }  // namespace
