@@ -47,6 +47,8 @@ void ShowSelectedCommand(OpenTable& table) {
   if (CommitEdit(table, true)) ShowSelectedOnly(table);
 }
 
+void ClearSelectionCommand(OpenTable&) { ClearSelection(); }
+
 void AnsiTextCommand(OpenTable& table) {
   if (!table.ansiText) ToggleTableText(table);
 }

@@ -17,6 +17,8 @@ void ReverseCommand(OpenTable& table);
 // the row still shows its record.
 void HideDeletedCommand(OpenTable& table);
 void ShowSelectedCommand(OpenTable& table);
+// Unmarks every marked row.
+void ClearSelectionCommand(OpenTable& table);
 // "ANSI charset" and "OEM charset": act only when the table's text is in the other page.
 void AnsiTextCommand(OpenTable& table);
 void OemTextCommand(OpenTable& table);

@@ -51,6 +51,7 @@ int ReadOnlyChecked(const OpenTable&) { return CheckedIf(ReadOnlyRun()); }
 int AnsiChecked(const OpenTable& t) { return CheckedIf(t.ansiText != 0); }
 int OemChecked(const OpenTable& t) { return CheckedIf(t.ansiText == 0); }
 int WhenRows(const OpenTable& t) { return DisabledIf(VisibleCount(t) == 0); }
+int WhenSelected(const OpenTable&) { return DisabledIf(App().selectionList.empty()); }
 int WhenWritableRows(const OpenTable& t) { return DisabledIf(ReadOnly(t) || VisibleCount(t) == 0); }
 int WhenSearched(const OpenTable&) { return DisabledIf(App().options.searchExpression.empty()); }
 int WhenRecordCopied(const OpenTable& t) { return DisabledIf(t.clipRecord.empty() || ReadOnly(t)); }
@@ -70,7 +71,7 @@ void RecordAsIns(OpenTable& t) { MarkAndMoveOn(t); }
 constexpr MenuRow kSelectionRows[] = {
     {"&Select/Unselect", RecordAsIns},
     {"Show selected &only", ShowSelectedCommand},
-    {"&Clear selection"},
+    {"&Clear selection", ClearSelectionCommand, WhenSelected},
 };
 constexpr MenuRow kDuplicateRows[] = {
     {"&Append", AppendCopyAtOnce, WhenWritableRows},

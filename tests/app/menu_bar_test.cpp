@@ -10,6 +10,7 @@
 #include "app/list_file.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
+#include "browse/selection.h"
 #include "browse/view_harness.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -137,6 +138,21 @@ TEST_F(MenuBar, ViewItemsActOnTheTable) {
   backend().PushKey(KeyCode(ansi ? 'e' : 'c'));
   HandleKey(kAltV);
   EXPECT_EQ(t.ansiText, !ansi);
+}
+
+// View > Selection > Clear selection unmarks every row; with nothing marked it cannot be chosen.
+TEST_F(MenuBar, ClearSelectionUnmarksEveryRow) {
+  Table();
+  ToggleSelection(0);
+  ToggleSelection(2);
+  backend().PushKeys({KeyCode('s'), KeyCode('c')});
+  HandleKey(kAltV);
+  EXPECT_TRUE(App().selectionList.empty());
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
+  backend().PushKeys({KeyCode('s'), KeyCode('c'), kKeyEsc, kKeyEsc});  // submenu, then menu
+  HandleKey(kAltV);
+  EXPECT_TRUE(App().selectionList.empty());
+  EXPECT_EQ(backend().ScriptLeft(), 0u);
 }
 
 // A disabled item is never chosen: its hot letter does nothing and the bar stays open.
