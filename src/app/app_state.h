@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "browse/view_state.h"
 #include "ui/pick_list.h"
@@ -22,6 +23,23 @@ struct AppState : ViewState {
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
   int helpActive = 0;             // help is shown: F1 inside it does nothing
+
+  // --- calculator, fill and group dialogs (kept for the run, never written to zelt.ini) ---
+  std::string calculatorExpression;
+  int calculatorColumn = 0;  // column position chosen as the calculator's target
+  std::string fillExpression;
+  std::string fillList;      // the fill dialog's record list
+  int fillColumn = 0;        // column position chosen as the fill target
+  int fillRecords = 0;       // 0 all records of the view, 1 the listed records
+  int fillProgression = 0;
+  int fillGeometrical = 0;
+  double fillStep = 0, fillMaximum = 0;
+  std::string groupList;     // the group dialog's record list
+
+  // --- search and sort (the texts and directions live with the options they are saved in) ---
+  int lastHitColumn = 0;      // column position of the last hit, for the search again
+  int sortSeveralFields = 0;  // the sort dialog's type: 0 one field, 1 a field list
+  std::string sortFieldList;  // the last field list of the sort dialog
 
   // --- menu bar ---
   int currentMenu = 0;  // the menu shown last (0-6)

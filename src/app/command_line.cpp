@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/batch_repair.h"
+#include "app/version.h"
 #include "table/header_repair.h"
 #include "table/sibling_path.h"
 #include "table/wildcard.h"
@@ -17,8 +18,6 @@
 namespace zelt {
 
 namespace {
-
-#define ZELT_VERSION "2.99.02"
 
 constexpr char kUsage[] =
     "ZELT for Linux. Version " ZELT_VERSION " - viewer and editor of dBase, FoxPro and Visual FoxPro tables\n"

@@ -79,7 +79,7 @@ constexpr KeySpec kKeys[] = {
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
     Text("Xlat", "ToOem", &O::toOem, 128, 0),
 
-    Text("AppendFrom", "Chars", &O::appendChars, 1, kAppend),
+    Text("AppendFrom", "Chars", &O::appendChars, 10, kAppend),  // up to 10 characters, any of which ends a value
     Int("AppendFrom", "SDF", &O::appendSdf, 0, kAppend),
     Int("AppendFrom", "NoBlank", &O::appendNoBlank, 0, kAppend),
     Text("AppendFrom", "Filename", &O::appendFilename, kPathLength, kAppend),

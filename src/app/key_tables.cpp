@@ -2,6 +2,8 @@
 // simply absent: a key found in neither table does nothing.
 #include "app/key_tables.h"
 
+#include "app/calc_commands.h"
+#include "app/block_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/go_to_field.h"
@@ -10,11 +12,15 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/query_command.h"
+#include "app/search_commands.h"
 #include "app/slots.h"
 #include "app/table_commands.h"
+#include "app/table_tools.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
+#include "browse/commit_edit.h"
 #include "browse/movement.h"
+#include "browse/record_commands.h"
 
 namespace zelt {
 
@@ -48,6 +54,10 @@ constexpr CharacterKey kCharacterKeys[] = {
     {0x0F09, TabKey},            // Tab
     {0x1011, QueryCommand},      // Ctrl+Q
     {0x1312, RefreshTable},      // Ctrl+R
+    {0x1A1B, CopyRecordCmd},     // Ctrl+[
+    {0x1B1D, PasteRecordCmd},    // Ctrl+]
+    {0x1C0D, EnterKey},          // Enter
+    {0x1F13, SortCommand},       // Ctrl+S
     {0x2004, ToggleHideDeleted}, // Ctrl+D
     {0x3002, BackupNow},         // Ctrl+B
     {0x9409, PreviousTableKey},  // Ctrl+Shift+Tab
@@ -66,6 +76,11 @@ constexpr CommandKey kCommandKeys[] = {
     {0x32, CommandsMenuKey},      // Alt+M
     {0x3C, ToggleView},           // F2
     {0x3D, OpenTableCommand},     // F3
+    {0x3E, ToggleEditMode},       // F4
+    {0x3F, AppendBlankAsking},    // F5
+    {0x40, InsertBlankAsking},    // F6
+    {0x41, SearchDownKey},        // F7
+    {0x42, DeleteAsking},         // F8
     {0x43, MenuBarKey},           // F9
     {0x44, QuitKey},              // F10
     {0x47, FirstColumn},          // Home
@@ -77,12 +92,27 @@ constexpr CommandKey kCommandKeys[] = {
     {0x50, DownKey},              // Down
     {0x51, PageDown},             // PgDn
     {0x52, MarkAndMoveOn},        // Ins
+    {0x53, ToggleDeletionCmd},    // Del
     {0x54, HelpContents},         // Shift+F1
     {0x55, FieldInfoCommand},     // Shift+F2
+    {0x57, CalculatorCommand},    // Shift+F4
+    {0x58, AppendBlankAtOnce},    // Shift+F5
+    {0x59, InsertBlankAtOnce},    // Shift+F6
+    {0x5A, SearchUpKey},          // Shift+F7
+    {0x5B, DeleteAtOnce},         // Shift+F8
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
+    {0x5F, SumCommand},           // Ctrl+F2
+    {0x62, AppendCopyAsking},     // Ctrl+F5
+    {0x63, InsertCopyAsking},     // Ctrl+F6
+    {0x64, ReplaceCommand},       // Ctrl+F7
+    {0x65, ZapCmd},               // Ctrl+F8
     {0x66, ExportCommand},        // Ctrl+F9
+    {0x67, TruncateCmd},          // Ctrl+F10
+    {0x69, DatabaseInfoCommand},  // Alt+F2
     {0x6B, GoToField},            // Alt+F4
+    {0x6E, SearchAgain},          // Alt+F7
+    {0x6F, PackAll},              // Alt+F8
     {0x70, ColumnSetupCommand},   // Alt+F9
     {0x73, CtrlLeftKey},          // Ctrl+Left
     {0x74, CtrlRightKey},         // Ctrl+Right
@@ -96,6 +126,7 @@ constexpr CommandKey kCommandKeys[] = {
     {0x88, ToggleTitleCodePage},  // Shift+F12
     {0x8D, ScrollUp},             // Ctrl+Up
     {0x91, ScrollDown},           // Ctrl+Down
+    {0x92, CopyBlockCommand},     // Ctrl+Ins
     {0x94, NextTableKey},         // Ctrl+Tab
 };
 

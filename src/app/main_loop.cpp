@@ -1,14 +1,15 @@
 // The main loop and its key dispatch.
 #include "app/main_loop.h"
 
+#include "app/block_commands.h"
 #include "app/key_tables.h"
 #include "ui/message_box.h"
 #include "browse/selection.h"
 #include "app/slots.h"
+#include "browse/cell_editor.h"
 #include "browse/commit_edit.h"
 #include "browse/keep_position.h"
 #include "browse/layout.h"
-#include "browse/memo_editor.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "browse/idle.h"
@@ -22,7 +23,8 @@ namespace zelt {
 int QuitOrLeaveEdit(OpenTable& table) {
   AppState& app = App();
   if (!app.editMode) return 1;
-  if (app.options.confirmation && app.recordModified) {
+  const bool typed = app.cellEditor && app.cellEditor->modified;
+  if (app.options.confirmation && (app.recordModified || typed)) {
     int answer = MessageBox("You've made changes since the last save.", "Attention",
                                      "Save\nDon't save\nCancel", 0, 9);
     if (answer == 0) LeaveEditMode(table, true);
@@ -33,13 +35,13 @@ int QuitOrLeaveEdit(OpenTable& table) {
   return 0;
 }
 
-void OpenMemoWindow(OpenTable& table) {
-  if (MemoCommand(table, App().options.readOnly != 0) == MemoEditResult::kStored) App().redrawFlags |= kRedrawRows;
-}
+void OpenMemoWindow(OpenTable& table) { EditMemoOfCell(table); }
 
 void HandleKey(uint16_t key) {
   OpenTable* table = CurrentTable();
   if (key == 0 || !table) return;
+  App().editErrorShown = 0;  // each key tells an error of the edit at most once
+  if (App().editMode && CellEditorTakesKey(*table, key)) return;
   const uint8_t character = uint8_t(key & 0xFF);
   if (character != 0) {
     if (KeyCommand command = FindCharacterKeyCommand(key)) command(*table);
@@ -57,6 +59,7 @@ uint16_t RunMainLoop() {
   AppState& app = App();
   app.quitRequested = 0;
   InstallKeyBarRedraw();
+  InstallClipboardPages();
   // A resize, or a return from a stop, ends the main loop's wait (with no key), so the next
   // pass draws the whole view at the new size; a window open then keeps its place until it
   // closes, and the main loop redraws after it.
@@ -79,7 +82,11 @@ uint16_t RunMainLoop() {
     key = WaitKey(kMainLoopHelp, StandardIdle);
     HandleKey(key);
     // The cell editor places its own cursor; the grid runs with the cursor hidden.
-    if (!app.editMode) SetCursorShape(kCursorHidden);
+    if (app.editMode) {
+      ShowCellEditor();
+    } else {
+      SetCursorShape(kCursorHidden);
+    }
   }
   return key;
 }

@@ -2,6 +2,7 @@
 // its row the command (and a state function when the item depends on the table); a row
 // without a command stays disabled.
 #include "app/app_state.h"
+#include "app/calc_commands.h"
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
@@ -11,6 +12,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/search_commands.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
@@ -76,8 +78,8 @@ constexpr MenuRow kEncodingRows[] = {
     {"Define &password"},
     {"&Remove password"},
 };
-constexpr MenuRow kAllRows[] = {{"&Delete"}, {"&Recall"}, {"&Inverse"}};
-constexpr MenuRow kGroupRows[] = {{"&Delete"}, {"&Recall"}, {"&Inverse"}};
+constexpr MenuRow kAllRows[] = {{"&Delete", GroupAllDelete}, {"&Recall", GroupAllRecall}, {"&Inverse", GroupAllInverse}};
+constexpr MenuRow kGroupRows[] = {{"&Delete", GroupDelete}, {"&Recall", GroupRecall}, {"&Inverse", GroupInverse}};
 
 constexpr MenuTable kSelection{8, 12, kSelectionRows};
 constexpr MenuTable kDuplicate{20, 10, kDuplicateRows};
@@ -127,9 +129,9 @@ constexpr MenuRow kEditRows[] = {
     {"&Paste", nullptr, WhenWritable},
     {"&Delete", nullptr, WhenWritableRows},
     {"-"},
-    {"&Find"},
-    {"Find &next", nullptr, WhenSearched},
-    {"&Replace"},
+    {"&Find", FindCommand},
+    {"Find &next", SearchAgain, WhenSearched},
+    {"&Replace", ReplaceCommand},
     {"-"},
     {"&Go to record"},
     {"G&o to field", GoToField},
@@ -149,11 +151,11 @@ constexpr MenuRow kCommandsRows[] = {
     {"Pac&k...", nullptr, WhenPackKinds, &kPackKinds},
 };
 constexpr MenuRow kToolsRows[] = {
-    {"S&um"},
-    {"&Calculator"},
-    {"&Sort"},
+    {"S&um", SumCommand},
+    {"&Calculator", CalculatorCommand},
+    {"&Sort", SortCommand},
     {"Fi&lter"},
-    {"&Fill", nullptr, WhenWritable},
+    {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
     {"E&ncoding...", nullptr, nullptr, &kEncoding},
     {"-"},

@@ -145,10 +145,12 @@ void ApplyOptions(int index) {
 
 namespace {
 
-// A cell being edited is saved before the current table changes or goes.
-void LeaveEditing() {
-  if (!App().editMode) return;
-  if (OpenTable* table = CurrentTable()) LeaveEditMode(*table, true);
+// A cell being edited is saved before the current table changes or goes; false when the
+// record could not be written (the edit stays, and so does the table).
+bool LeaveEditing() {
+  if (!App().editMode) return true;
+  OpenTable* table = CurrentTable();
+  return !table || LeaveEditMode(*table, true);
 }
 
 // What follows every change of the current table.
@@ -169,14 +171,14 @@ void BecomeCurrent(int index) {
 void SwitchTable(int index) {
   AppState& app = App();
   if (index < 0 || index > app.lastSlot || index == app.currentSlot) return;
-  LeaveEditing();
+  if (!LeaveEditing()) return;
   BecomeCurrent(index);
 }
 
 void CloseCurrentTable() {
   AppState& app = App();
   if (app.lastSlot <= 0 || app.currentSlot < 0 || app.currentSlot > app.lastSlot) return;
-  LeaveEditing();
+  if (!LeaveEditing()) return;
   int next = CloseTableSlot(app.currentSlot);
   // The slot number often stays the same while the table in it is another one.
   if (next >= 0) BecomeCurrent(next);

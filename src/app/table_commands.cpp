@@ -47,6 +47,7 @@ void RefreshTable(OpenTable& table) {
 }
 
 void ToggleHideDeleted(OpenTable& table) {
+  if (!CommitEdit(table, true)) return;
   const int32_t before = VisibleCount(table);
   table.hideDeleted = !table.hideDeleted;
   RememberCurrentRecord(table);
@@ -77,6 +78,7 @@ void ShowAllRecords(OpenTable& table) {
 }
 
 void DropOrder(OpenTable& table) {
+  if (!CommitEdit(table, true)) return;
   DropSortOrder(table);
   App().reloadRecord = 1;
   App().redrawFlags |= kRedrawRows;

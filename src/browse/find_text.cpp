@@ -2,6 +2,7 @@
 #include "browse/find_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "table/field_value.h"
 #include "table/records.h"
 #include "table/table_file.h"
+#include "table/stretch_writer.h"
 #include "table/view_reader.h"
 
 namespace zelt {
@@ -83,27 +85,61 @@ int32_t SearchRowCount(const OpenTable& table, const SearchRequest& request) {
   return std::max<int32_t>(0, count - std::max<int32_t>(start.row, 0));
 }
 
-SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchTick& tick) {
-  SearchHit hit;
-  if (request.text.empty()) return hit;
+namespace {
+
+// The byte map from a cell's display text to the text compared with the needle (converted to
+// the screen's page for ANSI tables, folded with ignoreCase), when both steps go byte for
+// byte; false for a translation that may change the length (UTF-8 text).
+bool CellMap(const OpenTable& table, std::array<uint8_t, 256>& map) {
+  if (table.ansiText && table.readTranslate) return false;
+  for (int b = 0; b < 256; ++b) map[size_t(b)] = uint8_t(b);
+  if (table.ansiText) TranslateFromTable(table, map.data(), map.size());
+  if (table.ignoreCase) FoldUpper(table, reinterpret_cast<char*>(map.data()), map.size());
+  return true;
+}
+
+// Whether `text` holds `needle` once each of its bytes is mapped; no copy of the text.
+bool ContainsMapped(const char* text, const std::string& needle, const std::array<uint8_t, 256>& map) {
+  const size_t n = needle.size();
+  const uint8_t first = uint8_t(needle[0]);
+  for (const char* p = text; *p; ++p) {
+    if (map[uint8_t(*p)] != first) continue;
+    size_t i = 1;
+    while (i < n && p[i] && map[uint8_t(p[i])] == uint8_t(needle[i])) ++i;
+    if (i == n) return true;
+  }
+  return false;
+}
+
+// The cells of the walk that hold the text, in walk order from `start`: `visit` gets the row
+// (its record in recordBuffer) and the column position of each and answers whether to go on.
+// A row that cannot be read is skipped, or ends the walk when `unreadable` answers false.
+// Returns false when the walk ended early (a visit, a tick or an unreadable row).
+template <typename Visit, typename Unreadable>
+bool WalkCells(OpenTable& table, const SearchRequest& request, WalkStart start, const SearchTick& tick,
+               Visit visit, Unreadable unreadable) {
   const int columns = ColumnCount(table);
   const int32_t count = VisibleCount(table);
   const bool up = request.direction == kSearchUp;
   const int step = up ? -1 : 1;
   const std::string needle = FoldedNeedle(table, request.text);
-  WalkStart start = StartOf(table, request, columns);
   int firstColumn = request.byField ? request.searchColumn : 0;
   int lastColumn = request.byField ? request.searchColumn : columns - 1;
-  if (firstColumn < 0 || lastColumn >= columns) return hit;
+  if (request.text.empty() || firstColumn < 0 || lastColumn >= columns) return true;
   // Fields of the columns, looked up once.
   std::vector<int> fieldOf(size_t(columns), -1);
   for (int c = firstColumn; c <= lastColumn; ++c) fieldOf[size_t(c)] = FieldAtPosition(table, c);
   ViewRecordReader reader(table, up);
+  std::array<uint8_t, 256> map;
+  const bool mapped = (table.ansiText || table.ignoreCase) && CellMap(table, map);
   std::string cell;  // the cell's text converted and folded, reused from cell to cell
   int column = std::max(start.column, firstColumn);
   for (int32_t row = start.row; row >= 0 && row < count; row += step, column = firstColumn) {
-    if (tick && tick()) return hit;
-    if (!reader.Load(row)) continue;
+    if (tick && tick()) return false;
+    if (!reader.Load(row)) {
+      if (!unreadable(row)) return false;
+      continue;
+    }
     for (int c = column; c <= lastColumn; ++c) {
       int field = fieldOf[size_t(c)];
       if (field < 0) continue;
@@ -112,29 +148,37 @@ SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchT
       bool match;
       if (!table.ansiText && !table.ignoreCase) {
         match = std::strstr(shown, needle.c_str()) != nullptr;
+      } else if (mapped) {
+        match = ContainsMapped(shown, needle, map);
       } else {
         cell.assign(shown);
         if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(cell.data()), cell.size());
         if (table.ignoreCase) FoldUpper(table, cell.data(), cell.size());
         match = cell.find(needle) != std::string::npos;
       }
-      if (match) {
-        hit.found = true;
-        hit.row = row;
-        hit.column = c;
-        return hit;
-      }
+      if (match && !visit(row, c, field, reader.Position())) return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+SearchHit FindText(OpenTable& table, const SearchRequest& request, const SearchTick& tick) {
+  SearchHit hit;
+  WalkCells(table, request, StartOf(table, request, ColumnCount(table)), tick,
+            [&](int32_t row, int column, int, off_t) {
+              hit = {true, row, column};
+              return false;
+            },
+            [](int32_t) { return true; });
   return hit;
 }
 
-ReplaceOutcome ReplaceInField(OpenTable& table, int32_t row, int field, std::string_view search,
-                              std::string_view replacement) {
+ReplaceOutcome ReplaceInBuffer(OpenTable& table, int field, std::string_view search, std::string_view replacement) {
   if (field < 0 || field >= table.fieldCount) return ReplaceOutcome::kNotWritable;
   const FieldDescriptor& d = table.fields[size_t(field)];
   if (IsBinaryStored(d)) return ReplaceOutcome::kNotWritable;
-  if (!ReadField(table, row, field)) return ReplaceOutcome::kReadFailed;
   std::string text = FieldText(table, field);
   if (table.ansiText) TranslateFromTable(table, reinterpret_cast<uint8_t*>(text.data()), text.size());
   std::string folded = text;
@@ -147,29 +191,102 @@ ReplaceOutcome ReplaceInField(OpenTable& table, int32_t row, int field, std::str
   if (table.ansiText) TranslateToTable(table, reinterpret_cast<uint8_t*>(result.data()), result.size());
 
   const size_t offset = d.Offset();
-  const std::vector<uint8_t> old(table.recordBuffer.begin() + ptrdiff_t(offset),
-                                 table.recordBuffer.begin() + ptrdiff_t(offset + d.width));
+  uint8_t* place = table.recordBuffer.data() + offset;
   double value = 0;
   if (d.type == 'N' || d.type == 'F') {
     if (!ParsesAsOneNumber(result, value)) return ReplaceOutcome::kNotANumber;
   } else if (d.type == 'C' && result.size() > d.width) {
     return ReplaceOutcome::kTooLong;
   }
+  const std::vector<uint8_t> old(place, place + d.width);
   BlankField(table, field);
   StoreFieldValue(table, field, result.c_str(), value);
   // The store leaves the field blank when the text does not fit it (a number too wide, a date
   // that is not in the calendar, a letter that is no truth value).
   const bool blankResult = result.find_first_not_of(' ') == std::string::npos;
-  const uint8_t* now = table.recordBuffer.data() + offset;
-  if (d.type != 'C' && !blankResult && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; })) {
-    std::copy(old.begin(), old.end(), table.recordBuffer.begin() + ptrdiff_t(offset));
+  if (d.type != 'C' && !blankResult && std::all_of(place, place + d.width, [](uint8_t b) { return b == ' '; })) {
+    std::copy(old.begin(), old.end(), place);
     return ReplaceOutcome::kNotANumber;
   }
+  return ReplaceOutcome::kReplaced;
+}
+
+ReplaceOutcome ReplaceInField(OpenTable& table, int32_t row, int field, std::string_view search,
+                              std::string_view replacement) {
+  if (field < 0 || field >= table.fieldCount) return ReplaceOutcome::kNotWritable;
+  const FieldDescriptor& d = table.fields[size_t(field)];
+  if (IsBinaryStored(d)) return ReplaceOutcome::kNotWritable;
+  if (!ReadField(table, row, field)) return ReplaceOutcome::kReadFailed;
+  uint8_t* place = table.recordBuffer.data() + d.Offset();
+  const std::vector<uint8_t> old(place, place + d.width);
+  const ReplaceOutcome outcome = ReplaceInBuffer(table, field, search, replacement);
+  if (outcome != ReplaceOutcome::kReplaced) return outcome;
   if (!WriteField(table, row, field)) {
-    std::copy(old.begin(), old.end(), table.recordBuffer.begin() + ptrdiff_t(offset));
+    std::copy(old.begin(), old.end(), place);
     return ReplaceOutcome::kWriteFailed;
   }
   return ReplaceOutcome::kReplaced;
+}
+
+ReplaceAllResult ReplaceAll(OpenTable& table, const SearchRequest& request, int32_t startRow, int startColumn,
+                            std::string_view replacement, const SearchTick& tick) {
+  ReplaceAllResult result;
+  MultiStepChange change(table);
+  // Ciphered tables write each field through WriteField and its hook; the others gather the
+  // changed fields into stretches of the file.
+  const bool direct = !table.beforeWriteField && !table.beforeWriteRecord;
+  StretchWriter writer(table);
+  bool backedUp = false;
+  std::vector<uint8_t> kept;
+  WalkCells(
+      table, request, {startRow, startColumn}, tick,
+      [&](int32_t row, int column, int field, off_t recordAt) {
+        result.lastRow = row;
+        result.lastColumn = column;
+        const ReplaceOutcome outcome = ReplaceInBuffer(table, field, request.text, replacement);
+        if (outcome != ReplaceOutcome::kReplaced) {
+          if (outcome != ReplaceOutcome::kNotFound) {
+            if (result.refused == 0) result.firstRefusal = outcome;
+            ++result.refused;
+          }
+          return true;
+        }
+        if (!backedUp) {
+          if (!BackupBeforeChange(table)) {
+            result.failedRow = row;
+            result.failure = ReplaceOutcome::kWriteFailed;
+            return false;
+          }
+          backedUp = true;
+        }
+        const FieldDescriptor& d = table.fields[size_t(field)];
+        const uint8_t* place = table.recordBuffer.data() + d.Offset();
+        if (direct) {
+          if (!writer.Add(row, recordAt + off_t(d.Offset()), place, d.width)) return false;
+          return true;
+        }
+        kept.assign(place, place + d.width);  // the hook may change the buffer it writes
+        if (!WriteField(table, row, field)) {
+          result.failedRow = row;
+          result.failure = ReplaceOutcome::kWriteFailed;
+          return false;
+        }
+        std::copy(kept.begin(), kept.end(), table.recordBuffer.begin() + ptrdiff_t(d.Offset()));
+        ++result.replaced;
+        return true;
+      },
+      [&](int32_t row) {
+        result.failedRow = row;
+        result.failure = ReplaceOutcome::kReadFailed;
+        return false;
+      });
+  if (writer.failedRow < 0) writer.Flush();
+  result.replaced += writer.written;
+  if (writer.failedRow >= 0) {
+    result.failedRow = writer.failedRow;
+    result.failure = ReplaceOutcome::kWriteFailed;
+  }
+  return result;
 }
 
 const char* ReplaceOutcomeText(ReplaceOutcome outcome) {

@@ -60,6 +60,28 @@ enum class ReplaceOutcome {
 ReplaceOutcome ReplaceInField(OpenTable& table, int32_t row, int field, std::string_view search,
                               std::string_view replacement);
 
+// ReplaceInField without the read and the write: the field of the record in recordBuffer.
+// Anything but kReplaced leaves the buffer as it was.
+ReplaceOutcome ReplaceInBuffer(OpenTable& table, int field, std::string_view search, std::string_view replacement);
+
+struct ReplaceAllResult {
+  int32_t replaced = 0;
+  int32_t refused = 0;  // cells that hold the text but could not take the replacement
+  ReplaceOutcome firstRefusal = ReplaceOutcome::kReplaced;
+  int32_t failedRow = -1;  // the row whose read or write failed; the walk stopped there
+  ReplaceOutcome failure = ReplaceOutcome::kReplaced;  // kReadFailed or kWriteFailed
+  int32_t lastRow = -1;    // the last cell holding the text
+  int lastColumn = -1;
+};
+
+// Replaces the text of `request` in every cell that holds it, walking as FindText walks from
+// (startRow, startColumn) to the end of the view, without questions. Refusals leave their
+// cells alone and are counted; a row that cannot be read, or a write that fails, stops the
+// walk. The changed fields are written in stretches of the file (one field at a time through
+// the write hooks of a ciphered table).
+ReplaceAllResult ReplaceAll(OpenTable& table, const SearchRequest& request, int32_t startRow, int startColumn,
+                            std::string_view replacement, const SearchTick& tick = {});
+
 // The message a refused replacement gives the user (empty for kReplaced).
 const char* ReplaceOutcomeText(ReplaceOutcome outcome);
 

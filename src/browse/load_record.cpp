@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "browse/view_state.h"
 #include "export/code_page.h"
@@ -28,6 +29,28 @@ int LoadRecord(OpenTable& table, int32_t row) {
   }
   TranslateCharacterFields(table, true);
   return 1;
+}
+
+int StoreRecord(OpenTable& table, int32_t row, const uint8_t* stored) {
+  if (table.ansiText && stored) {
+    // The screen form of the stored record, to tell the fields the user changed.
+    const size_t length = table.header.recordLength;
+    std::vector<uint8_t> shown(stored, stored + length);
+    for (int i = 0; i < table.fieldCount; ++i) {
+      if (FieldType(table, i) != 'C') continue;
+      const size_t at = size_t(FieldOffset(table, i)), width = size_t(FieldWidth(table, i));
+      TranslateFromTable(table, shown.data() + at, width);
+      uint8_t* field = table.recordBuffer.data() + at;
+      if (std::memcmp(field, shown.data() + at, width) == 0) {
+        std::memcpy(field, stored + at, width);
+      } else {
+        TranslateToTable(table, field, width);
+      }
+    }
+  } else {
+    TranslateCharacterFields(table, false);
+  }
+  return WriteRecord(table, row);
 }
 
 void LoadShownRecord(OpenTable& table, int32_t row) {

@@ -2,6 +2,8 @@
 // ordinary text never writes the last column, which belongs to the frame.
 #include "browse/redraw.h"
 
+#include "browse/cell_editor.h"
+#include "browse/commit_edit.h"
 #include "browse/form_view.h"
 #include "browse/grid_view.h"
 #include "browse/key_bar.h"
@@ -70,16 +72,26 @@ void RedrawView(OpenTable& table) {
     }
   }
   if (flags == kRedrawEditorOnly) {
+    if (view.editMode) ShowCellEditor();
     view.redrawFlags = 0;
     return;
   }
   DrawCounters();
+  if (view.editMode && view.reloadRecord) {
+    LoadEditRecord(table);
+    view.reloadRecord = 0;
+  }
   if (table.formView) {
     if (flags & kRedrawTitles) DrawFormLabels(table);
     DrawFormValues(table);
   } else {
     if (flags & kRedrawTitles) DrawGridTitles(table);
     DrawGridRows(table);
+  }
+  if (view.editMode) {
+    // The editor follows the cursor through every move: it is made again on its cell.
+    CreateCellEditor(table);
+    ShowCellEditor();
   }
   view.redrawFlags = 0;
 }

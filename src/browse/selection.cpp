@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "browse/commit_edit.h"
 #include "browse/keep_position.h"
 #include "browse/movement.h"
 #include "browse/redraw_flags.h"
@@ -36,6 +37,8 @@ bool IsRowSelected(int32_t row) {
 }
 
 void ShowSelectedOnly(OpenTable& table) {
+  // The pending edit goes to its record while the row still shows it.
+  if (!CommitEdit(table, true)) return;
   ViewState& view = View();
   const int32_t before = VisibleCount(table);
   std::vector<int32_t> records;

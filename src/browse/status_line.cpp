@@ -17,15 +17,13 @@ namespace {
 
 constexpr int kNameLength = 35;
 
-// The physical record a view row shows, counted from 1; 0 when the row shows none (a map
-// left pointing past the end of a file that another program shortened).
+}  // namespace
+
 long long ShownRecordNumber(const OpenTable& table, int32_t row) {
   const off_t at = RecordPosition(table, row);
   if (at < 0 || table.header.recordLength == 0) return 0;
   return (at - off_t(table.header.headerLength)) / table.header.recordLength + 1;
 }
-
-}  // namespace
 
 void DrawTitle() {
   const ViewState& view = View();

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "browse/config_options.h"
 #include "browse/key_bar_labels.h"
 #include "table/open_table.h"
+#include "ui/edit_line.h"
 
 namespace zelt {
 
@@ -36,6 +38,13 @@ struct ViewState {
   int quitRequested = 0;
   int recordModified = 0;   // a typed value was stored into editCopy
   int reloadRecord = 0;     // the edited record must be read again before the next draw
+  // --- cell editing ---
+  std::optional<EditLine> cellEditor;  // the one editor over the cursor cell while editing
+  const OpenTable* editorTable = nullptr;  // the cell the editor was made for
+  int32_t editorRow = -1;
+  int editorColumn = -1;
+  std::vector<uint8_t> editStored;  // the edited record as the file holds it (untranslated)
+  int editErrorShown = 0;           // an edit or write error was told during the current key
   int blockAnchorRow = 0;
   int blockAnchorColumn = 0;
   std::vector<int32_t> selectionList;  // marked logical rows, ascending

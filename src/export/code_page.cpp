@@ -262,6 +262,42 @@ const CodePagePair& PairOf(const OpenTable& table) {
   return marked ? *marked : BuiltInPair();
 }
 
+Utf8ToPage::Utf8ToPage(int page) {
+  if (const UpperHalf* half = PageUpperHalf(page))
+    for (int b = 0; b < 128; ++b)
+      if ((*half)[size_t(b)]) bytes_[(*half)[size_t(b)]] = char(0x80 + b);
+}
+
+std::string Utf8ToPage::operator()(std::string_view text) const {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t c = uint8_t(text[i]);
+    if (c < 0x80) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    // A lead byte and its continuation bytes; anything malformed is one "?" per byte.
+    const size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    size_t k = 1;
+    char32_t code = c & (n == 4 ? 0x07 : n == 3 ? 0x0F : 0x1F);
+    for (; n && k < n && i + k < text.size() && (uint8_t(text[i + k]) & 0xC0) == 0x80; ++k)
+      code = (code << 6) | (uint8_t(text[i + k]) & 0x3F);
+    if (n == 0 || k < n) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const auto found = bytes_.find(code);
+    out += found == bytes_.end() ? '?' : found->second;
+    i += n;
+  }
+  return out;
+}
+
+std::string TextFromUtf8(int page, std::string_view text) { return Utf8ToPage(page)(text); }
+
 int GuessCodePage(const uint8_t* bytes, size_t length) {
   // А О Е У а о е у in code page 1251 and in code page 866.
   static constexpr uint8_t kAnsiVowels[] = {0xC0, 0xCE, 0xC5, 0xD3, 0xE0, 0xEE, 0xE5, 0xF3};

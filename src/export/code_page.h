@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/page_unicode.h"
@@ -81,6 +82,17 @@ const char* CodePageName(int page);
 uint8_t MarkOfCodePage(int page);
 // Text of a single-byte page in UTF-8; U+FFFD for bytes the page leaves undefined.
 std::string TextInUtf8(int page, std::string_view text);
+// UTF-8 text in a single-byte page: ASCII (control characters included) as it is, every other
+// character its byte, "?" where the page has none. Built once per page, used for many texts.
+class Utf8ToPage {
+ public:
+  explicit Utf8ToPage(int page);
+  std::string operator()(std::string_view text) const;
+
+ private:
+  std::unordered_map<char32_t, char> bytes_;
+};
+std::string TextFromUtf8(int page, std::string_view text);
 
 // 1 when the bytes look like Russian text in the ANSI code page, -1 in the OEM code page,
 // 0 when undecided: counts the vowels А О Е У а о е у in each.

@@ -11,6 +11,7 @@
 #include "expr/arithmetic.h"
 #include "expr/substitute.h"
 #include "table/field_value.h"
+#include "table/record_list.h"
 #include "table/records.h"
 #include "table/stretch_writer.h"
 #include "table/table_file.h"
@@ -35,6 +36,11 @@ FillRun::FillRun(OpenTable& table, const FillSettings& settings)
 void FillRun::Plan() {
   plan_ = SubstitutionPlan();
   PlanSubstitution(table_, working_, plan_);
+  // A memo-like field stands in the text as its placeholder ("Full memo"), not its contents.
+  memoSource_ = std::any_of(plan_.pieces.begin(), plan_.pieces.end(), [&](const SubstitutionPlan::Piece& piece) {
+    return piece.field >= 0 && piece.field < table_.fieldCount &&
+           (IsMemoField(table_, piece.field) || table_.fields[size_t(piece.field)].type == 'P');
+  });
 }
 
 bool FillRun::Compute() {
@@ -56,10 +62,7 @@ bool FillRun::Compute() {
       ++blanked;  // the field stays blank
       return true;
     }
-    StoreFieldValue(table_, settings_.target, "", result.value);
-    const uint8_t* now = table_.recordBuffer.data() + offset;
-    if ((d.type == 'N' || d.type == 'F') && std::all_of(now, now + d.width, [](uint8_t b) { return b == ' '; }))
-      return refuse();  // a number wider than the field
+    if (!StoreFittingValue(table_, settings_.target, "", result.value)) return refuse();
     if (settings_.progression) {
       double next = settings_.geometrical ? result.value * settings_.step : result.value + settings_.step;
       if (settings_.maximum != 0 && next > settings_.maximum) stopped = true;
@@ -72,9 +75,7 @@ bool FillRun::Compute() {
   }
   std::string text = substituted ? substituted_ : std::string();
   if (table_.ansiText) TranslateToTable(table_, reinterpret_cast<uint8_t*>(text.data()), text.size());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (!substituted || (d.type == 'C' && text.size() > d.width)) return refuse();
-  StoreFieldValue(table_, settings_.target, text.c_str(), 0);
+  if (!substituted || memoSource_ || !StoreFittingValue(table_, settings_.target, text.c_str(), 0)) return refuse();
   return true;
 }
 
@@ -100,19 +101,28 @@ bool FillRun::Record(int32_t row) {
   return true;
 }
 
-bool FillRun::AllRows() {
-  const int32_t count = VisibleCount(table_);
+bool FillRun::AllRows() { return Walk(nullptr); }
+
+bool FillRun::Rows(const std::vector<int32_t>& rows) { return Walk(&rows); }
+
+bool FillRun::Walk(const std::vector<int32_t>* rows) {
+  const int32_t count = rows ? int32_t(rows->size()) : VisibleCount(table_);
+  auto rowAt = [&](int32_t k) { return rows ? (*rows)[size_t(k)] : k; };
+  // A list that names a record twice must see its first change on the second visit, so it
+  // goes record by record, as do targets and tables that need more than their bytes written.
   const bool direct = IsFillTarget(table_, settings_.target) && !table_.beforeWriteField &&
-                      !table_.beforeWriteRecord && table_.fields[size_t(settings_.target)].type != 'M';
+                      !table_.beforeWriteRecord && table_.fields[size_t(settings_.target)].type != 'M' &&
+                      (!rows || RowsAreDistinct(*rows));
   if (!direct) {
-    for (int32_t row = 0; row < count; ++row)
-      if (!Record(row)) return false;
+    for (int32_t k = 0; k < count; ++k)
+      if (!Record(rowAt(k))) return false;
     return true;
   }
   const FieldDescriptor& d = table_.fields[size_t(settings_.target)];
   ViewRecordReader reader(table_);
   StretchWriter writer(table_);
-  for (int32_t row = 0; row < count && !(settings_.progression && stopped); ++row) {
+  for (int32_t k = 0; k < count && !(settings_.progression && stopped); ++k) {
+    const int32_t row = rowAt(k);
     if (!reader.Load(row)) {
       readFailed = true;
       failedRow = row;

@@ -32,22 +32,27 @@ class FillRun {
   bool Record(int32_t row);
   // Fills every row of the view, reading and writing the records in stretches; false as above.
   bool AllRows();
+  // Fills the listed rows in their order, in stretches too when no row is listed twice.
+  bool Rows(const std::vector<int32_t>& rows);
 
   int32_t stored = 0;
   int32_t blanked = 0;     // numeric targets left blank because the expression gave no value
-  int32_t refused = 0;     // values the field cannot hold: the old bytes were kept
+  int32_t refused = 0;     // values the field cannot hold, or texts naming a memo-like field
+                           // (its placeholder is no value): the old bytes were kept
   int32_t failedRow = -1;  // row whose read or write failed
   bool readFailed = false;
   bool stopped = false;    // the next progression value would exceed the maximum
 
  private:
   void Plan();
+  bool Walk(const std::vector<int32_t>* rows);
   // The new value of the target in recordBuffer; false when it was refused (bytes kept).
   bool Compute();
   OpenTable& table_;
   FillSettings settings_;
   std::string working_;
   bool numericTarget_;
+  bool memoSource_ = false;  // the text names a memo-like field: no text target takes it
   std::string substituted_;
   std::vector<uint8_t> old_;
   SubstitutionPlan plan_;

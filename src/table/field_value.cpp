@@ -260,22 +260,26 @@ const char* DateText(OpenTable& table, int i, bool withTime) {
 // Stores exactly the characters of `text` (at most the field's width) at the field's start.
 void StoreText(OpenTable& table, int i, const char* text, size_t length) { SetFieldRaw(table, i, text, length); }
 
-void StoreNumericText(OpenTable& table, int i, double value) {
-  if (!std::isfinite(value)) return;  // "nan" or "inf" is no number another program can read
+// False, writing nothing, when the number does not fit the field.
+bool StoreNumericText(OpenTable& table, int i, double value) {
+  if (!std::isfinite(value)) return false;  // "nan" or "inf" is no number another program can read
   const FieldDescriptor& d = table.fields[size_t(i)];
   int width = d.width, decimals = d.decimals;
   char text[600];
   if (decimals == 0) {
     int n = std::snprintf(text, sizeof text, "%*.0f", width, value);
-    if (n < 0 || n > width) return;
+    if (n < 0 || n > width) return false;
     StoreText(table, i, text, size_t(width));
-    return;
+    return true;
   }
   int n = FormatFixed(text, sizeof text, width, decimals, value);
   const char* point = std::strchr(text, '.');
-  if (!point || point - text > width - decimals - 1) return;
+  if (!point || point - text > width - decimals - 1) return false;
   StoreText(table, i, text, size_t(n));
+  return true;
 }
+
+constexpr double kCurrencyLimit = 9.2e14;  // |amount| x 10,000 stays within 64 bits
 
 // value x 10,000 truncated toward zero; a product within a hair of a whole number is that
 // number, so typed amounts such as 0.29 are not cut to 0.2899 by binary rounding.
@@ -539,7 +543,7 @@ void StoreFieldValue(OpenTable& table, int i, const char* text, double value) {
       if (!out) return;
       // Amounts beyond the 64-bit range (and non-numbers) store 0, as the Integer type does.
       int64_t units = 0;
-      if (std::fabs(value) < 9.2e14) units = CurrencyUnits(value);
+      if (std::fabs(value) < kCurrencyLimit) units = CurrencyUnits(value);
       PutLE64(out, uint64_t(units));
       return;
     }
@@ -587,6 +591,36 @@ void StoreDateTimeFromClock(OpenTable& table, int i, std::time_t time) {
   if (!::localtime_r(&time, &local)) return;
   StoreDateParts(table, i, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                  std::min(local.tm_sec, 59));
+}
+
+bool StoreFittingValue(OpenTable& table, int i, const char* text, double value) {
+  const FieldDescriptor* d = FieldDescriptorOf(table, i);
+  if (!d) return false;
+  if (!text) text = "";
+  switch (d->type) {
+    case 'C': {
+      size_t length = std::strlen(text);
+      while (length > 0 && text[length - 1] == ' ') --length;
+      if (length > d->width) return false;
+      StoreText(table, i, text, length);
+      return true;
+    }
+    case 'N': case 'F':
+      return StoreNumericText(table, i, value);
+    case 'I':
+      if (!std::isfinite(value) || value > 2147483647.0 || value < -2147483648.0) return false;
+      break;
+    case 'Y':
+      if (!std::isfinite(value) || std::fabs(value) >= kCurrencyLimit) return false;
+      break;
+    case 'B':
+      if (d->width != 8 || !std::isfinite(value)) return false;
+      break;
+    default:
+      break;
+  }
+  StoreFieldValue(table, i, text, value);
+  return true;
 }
 
 int DisplayWidth(const OpenTable& table, int i) {

@@ -27,6 +27,11 @@ double FieldNumber(OpenTable& table, int i);
 DateParts DecodeDate(const OpenTable& table, int i);
 int DateIsValid(const OpenTable& table, int i);  // 0 valid, -1 not
 void StoreFieldValue(OpenTable& table, int i, const char* text, double value);
+// StoreFieldValue for values that must arrive whole: a number that is not finite or does not
+// fit the field (N and F width, I and Y range, a B that holds no Double), or a text longer
+// than a C field once its trailing blanks are dropped, is not stored: the field's bytes stay
+// as they were and the answer is false. Other types store as StoreFieldValue does.
+bool StoreFittingValue(OpenTable& table, int i, const char* text, double value);
 // Stores a date (D, text T, binary T); parts that form no calendar date and time store nothing.
 void StoreDateParts(OpenTable& table, int i, int year, int month, int day, int hour, int minute, int second);
 void StoreDateTimeFromClock(OpenTable& table, int i, std::time_t time);

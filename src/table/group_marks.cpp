@@ -2,6 +2,7 @@
 // stretch of the file at a time (the bytes between them written back as they are).
 #include "table/group_marks.h"
 
+#include "table/record_list.h"
 #include "table/records.h"
 #include "table/stretch_writer.h"
 #include "table/table_format.h"
@@ -12,9 +13,10 @@ namespace zelt {
 GroupResult ApplyGroupAction(OpenTable& table, int action, const std::vector<int32_t>* rows) {
   GroupResult result;
   ViewRecordReader reader(table);
-  // A table with its own mark cipher reads and writes each mark alone, and so does a list,
-  // which may name a record twice (its second visit must see the first change).
-  const bool ciphered = bool(table.afterReadMark) || bool(table.beforeWriteMark) || rows != nullptr;
+  // A table with its own mark cipher reads and writes each mark alone, and so does a list
+  // that names a record twice (its second visit must see the first change).
+  const bool ciphered =
+      bool(table.afterReadMark) || bool(table.beforeWriteMark) || (rows != nullptr && !RowsAreDistinct(*rows));
   StretchWriter writer(table);
   auto apply = [&](int32_t row) {
     if (!reader.Load(row)) {

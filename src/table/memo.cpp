@@ -429,4 +429,6 @@ int PackMemoFile(OpenTable& table) {
   return 0;
 }
 
+int StoreMemoBlockNumber(OpenTable& table, int i, uint32_t n) { return StoreBlockNumber(table, i, n); }
+
 }  // namespace zelt

@@ -23,6 +23,9 @@ std::optional<std::string> ReadMemo(OpenTable& table, int i, bool* cutShort = nu
 // the next read would end the memo there.
 int WriteMemo(OpenTable& table, int i, const std::string& text);
 int MemoBlockSize(OpenTable& table);
+// Stores block number n in field i of recordBuffer (32-bit binary for a 4-byte field, else
+// right-aligned digits); 0 when it does not fit the field.
+int StoreMemoBlockNumber(OpenTable& table, int i, uint32_t n);
 void ReleaseMemoCache(OpenTable& table);
 
 // The memo pack: the memo file is renamed to its temporary name (".dbt" -> ".~bt",

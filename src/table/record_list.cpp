@@ -52,6 +52,20 @@ int32_t ForEachListedRecord(OpenTable& table, const ListedRecordOperation& opera
   return ForEachListedRow(VisibleCount(table), operation, list);
 }
 
+std::vector<int32_t> ListedRows(OpenTable& table, std::string_view list) {
+  std::vector<int32_t> rows;
+  ForEachListedRecord(table, [&](int32_t row) { rows.push_back(row); }, list);
+  return rows;
+}
+
+bool RowsAreDistinct(const std::vector<int32_t>& rows) {
+  // Ranges in ascending order, the usual list, need no copy.
+  if (std::is_sorted(rows.begin(), rows.end(), std::less_equal<int32_t>())) return true;
+  std::vector<int32_t> sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 bool SelectionText(const std::vector<int32_t>& selection, std::string& text) {
   std::vector<int32_t> rows;
   for (int32_t row : selection)

@@ -22,6 +22,10 @@ using ListedRecordOperation = std::function<void(int32_t row)>;
 // and positions at or past the end of the view are never passed on. The list text is left
 // as it was. Returns how many times the operation was called.
 int32_t ForEachListedRecord(OpenTable& table, const ListedRecordOperation& operation, std::string_view list);
+// The rows the list names, in its order (as ForEachListedRecord visits them).
+std::vector<int32_t> ListedRows(OpenTable& table, std::string_view list);
+// True when no row occurs twice in `rows` (rows below 0 are not expected).
+bool RowsAreDistinct(const std::vector<int32_t>& rows);
 // The same over a view of `visibleCount` rows, without a table.
 int32_t ForEachListedRow(int32_t visibleCount, const ListedRecordOperation& operation, std::string_view list);
 

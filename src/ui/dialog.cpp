@@ -447,7 +447,7 @@ std::string_view HistorySection(int dialogId, int control) {
   switch (dialogId) {
     case 21: return "Filter";
     case 22: return "GotoRecord";
-    case 29: return "Calc";
+    case 29: return control == 0 ? "Calc" : "";  // not the result line below it
     case 27: return "Search";
     case 51: return "Pattern";
     case 57: return "Filenames";

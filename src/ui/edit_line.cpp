@@ -85,7 +85,8 @@ bool TypeCharacter(EditLine& e, uint8_t ch) {
 bool ControlKey(EditLine& e, uint8_t ch) {
   switch (ch) {
     case kCtrlC:
-      ClipboardPut(e.text);
+      // A masked line (a password) never reaches the clipboard.
+      if (!(e.mode & kEditMasked)) ClipboardPutScreenText(e.text);
       return true;
     case kBackspace:
       e.mode &= static_cast<uint8_t>(~kEditQuoteNext);
@@ -104,11 +105,9 @@ bool ControlKey(EditLine& e, uint8_t ch) {
       e.mode |= kEditQuoteNext;
       return true;
     case kCtrlV: {
-      std::optional<std::string> clip = ClipboardGet();
+      std::optional<std::string> clip = ClipboardLineForScreen();
       if (!clip) return true;
-      // One line only: the text up to its first line end (CR or LF; a NUL ends it too).
-      std::string_view line = *clip;
-      line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
+      const std::string& line = *clip;
       Start(e);
       e.text.insert(static_cast<size_t>(e.cursor), line);
       if (Length(e) > e.maxLength) e.text.resize(static_cast<size_t>(e.maxLength));
@@ -116,7 +115,7 @@ bool ControlKey(EditLine& e, uint8_t ch) {
       return true;
     }
     case kCtrlX:
-      ClipboardPut(e.text);
+      if (!(e.mode & kEditMasked)) ClipboardPutScreenText(e.text);
       [[fallthrough]];
     case kCtrlY:
       e.mode &= static_cast<uint8_t>(~kEditQuoteNext);

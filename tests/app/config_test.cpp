@@ -214,7 +214,7 @@ TEST(ConfigGroups, SearchGroupIntoANewFileWritesItsOwnSectionFirst) {
 
 TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   ConfigOptions changed;
-  changed.appendChars = ";";
+  changed.appendChars = ";,\t|";  // every delimiter character reads back
   changed.appendSdf = 1;
   changed.appendFilename = "/tmp/in.txt";
   changed.exportType = 4;
@@ -241,7 +241,7 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   }
   Read back;
   ASSERT_TRUE(ReadConfigurationFrom(path, back.options, back.colors, back.frames));
-  EXPECT_EQ(back.options.appendChars, ";");
+  EXPECT_EQ(back.options.appendChars, ";,\t|");
   EXPECT_EQ(back.options.appendSdf, 1);
   EXPECT_EQ(back.options.appendFilename, "/tmp/in.txt");
   EXPECT_EQ(back.options.exportType, 4);

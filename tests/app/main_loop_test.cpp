@@ -64,7 +64,7 @@ TEST_F(MainLoop, LettersDoNothingButStarOpensAndClosesABlock) {
   OpenTable& t = Numbered(10);
   t.currentRow = 3;
   App().redrawFlags = 0;
-  for (uint16_t key : {uint16_t(0x1E61), uint16_t(0x3920), uint16_t(0x1C0D)}) HandleKey(key);
+  for (uint16_t key : {uint16_t(0x1E61), uint16_t(0x3920), uint16_t(0x3062)}) HandleKey(key);
   EXPECT_EQ(App().redrawFlags, 0);
   EXPECT_EQ(App().quitRequested, 0);
   HandleKey(kStar);

@@ -2,15 +2,21 @@
 // case folding, and replacements checked on the file's bytes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "browse/find_text.h"
+#include "expr/expression_hooks.h"
 #include "support/browse_tables.h"
 #include "support/table_bytes.h"
 #include "support/temp_dir.h"
+#include "table/filter.h"
 #include "table/records.h"
+#include "table/sort.h"
 #include "table/table_file.h"
 
 namespace zelt {
@@ -146,6 +152,89 @@ TEST_F(FindTextTest, ReplaceFollowsTheViewOrder) {
   t->reverseOrder = 1;
   ASSERT_EQ(ReplaceInField(*t, 0, 0, "r", "Z"), ReplaceOutcome::kReplaced);  // view row 0 is record 2
   EXPECT_EQ(FieldBytes(path_, t->header.headerLength + 2 * t->header.recordLength + 1, 2), "Z2");
+}
+
+TEST_F(FindTextTest, ReplaceAllOnFileBytesInEachView) {
+  // A C(4) and K N(1); "X" becomes "YY" (or "YYYY", which fits only the first record).
+  struct Case {
+    const char* what;
+    int view;  // 0 plain, 1 filtered K=1, 2 sorted by A, 3 reverse
+    int direction;
+    int32_t startRow;
+    const char* replacement;
+    bool hook;  // write through a (neutral) write hook, one field at a time
+    std::vector<std::string> after;  // A of each physical record
+    int32_t replaced, refused;
+  };
+  const Case cases[] = {
+      {"plain", 0, kSearchDown, 0, "YY", false, {"YYa ", "b   ", "YYc ", "YYd ", "eYY "}, 4, 0},
+      {"plain through the write hook", 0, kSearchDown, 0, "YY", true, {"YYa ", "b   ", "YYc ", "YYd ", "eYY "}, 4, 0},
+      {"filtered: record 3 is not shown", 1, kSearchDown, 0, "YY", false, {"YYa ", "b   ", "Xc  ", "YYd ", "eYY "}, 3, 0},
+      {"sorted: from the row of Xd on", 2, kSearchDown, 2, "YY", false, {"Xa  ", "b   ", "Xc  ", "YYd ", "eYY "}, 2, 0},
+      {"reverse: from record 4 towards record 1", 3, kSearchDown, 1, "YY", false, {"YYa ", "b   ", "YYc ", "YYd ", "eX  "}, 3, 0},
+      {"up from row 2", 0, kSearchUp, 2, "YY", false, {"YYa ", "b   ", "YYc ", "Xd  ", "eX  "}, 2, 0},
+      {"refusals keep their bytes", 0, kSearchDown, 0, "YYYY", false, {"Xa  ", "b   ", "Xc  ", "Xd  ", "eX  "}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::TestRecord> records;
+    const char* a[] = {"Xa", "b", "Xc", "Xd", "eX"};
+    const char* k[] = {"1", "1", "0", "1", "1"};
+    for (int i = 0; i < 5; ++i) records.push_back({{a[i], k[i]}});
+    path_ = test::WriteTestTable(dir_.File("all.dbf"), {{"A", 'C', 4}, {"K", 'N', 1}}, records);
+    auto t = OpenTableFile(path_);
+    ASSERT_TRUE(t);
+    InstallExpressionHooks();  // as the program does at start-up
+    if (c.view == 1) ASSERT_EQ(SetFilter(*t, "K=1"), 4);
+    if (c.view == 2) ASSERT_EQ(SortBy(*t, "A"), 1);
+    if (c.view == 3) t->reverseOrder = 1;
+    int hooked = 0;
+    if (c.hook) t->beforeWriteField = [&](OpenTable&, int) { ++hooked; };
+    SearchRequest r;
+    r.text = "X";
+    r.direction = c.direction;
+    const ReplaceAllResult result = ReplaceAll(*t, r, c.startRow, 0, c.replacement);
+    EXPECT_EQ(result.replaced, c.replaced) << c.what;
+    EXPECT_EQ(result.refused, c.refused) << c.what;
+    EXPECT_EQ(result.failedRow, -1) << c.what;
+    if (c.hook) EXPECT_EQ(hooked, c.replaced) << c.what;
+    for (size_t i = 0; i < 5; ++i)
+      EXPECT_EQ(FieldBytes(path_, t->header.headerLength + i * t->header.recordLength + 1, 4), c.after[i])
+          << c.what << " record " << i;
+  }
+}
+
+TEST_F(FindTextTest, ReplaceAllCountsRefusalsAndLeavesTheirBytes) {
+  auto t = Grid({{"X", "Xc"}, {"Xd", "b"}, {"eX", "X"}});
+  SearchRequest r;
+  r.text = "X";
+  // "ABCDEF" fits only the cells that hold nothing but the X.
+  const ReplaceAllResult result = ReplaceAll(*t, r, 0, 0, "ABCDEF");
+  EXPECT_EQ(result.replaced, 2);
+  EXPECT_EQ(result.refused, 3);
+  EXPECT_EQ(result.firstRefusal, ReplaceOutcome::kTooLong);
+  EXPECT_EQ(result.lastRow, 2);
+  EXPECT_EQ(result.lastColumn, 1);
+  const size_t h = t->header.headerLength, l = t->header.recordLength;
+  EXPECT_EQ(FieldBytes(path_, h + 1, 12), "ABCDEFXc    ");
+  EXPECT_EQ(FieldBytes(path_, h + l + 1, 12), "Xd    b     ");
+  EXPECT_EQ(FieldBytes(path_, h + 2 * l + 1, 12), "eX    ABCDEF");
+}
+
+TEST_F(FindTextTest, ReplaceAllStopsAtAFailedWriteAndNamesItsRow) {
+  auto t = Grid({{"a", ""}, {"X", ""}, {"X", ""}});
+  const std::vector<uint8_t> before = test::ReadFileBytes(path_);
+  // The table's descriptor can read but no longer write.
+  const int readOnly = ::open(path_.c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  ASSERT_GE(::dup2(readOnly, t->tableFile), 0);
+  ::close(readOnly);
+  SearchRequest r;
+  r.text = "X";
+  const ReplaceAllResult result = ReplaceAll(*t, r, 0, 0, "Y");
+  EXPECT_EQ(result.failedRow, 1);
+  EXPECT_EQ(result.failure, ReplaceOutcome::kWriteFailed);
+  EXPECT_EQ(result.replaced, 0);
+  EXPECT_EQ(test::ReadFileBytes(path_), before);
 }
 
 }  // namespace

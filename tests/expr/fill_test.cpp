@@ -113,6 +113,61 @@ TEST_F(FillTest, WholeViewInStretchesMatchesRowByRow) {
   EXPECT_EQ(stretched[2999 - 6], "5999.9");
 }
 
+TEST_F(FillTest, IntegerAndCurrencyTargetsOutOfRangeKeepTheirBytes) {
+  auto path = test::WriteTestTable(dir_.File("iy.dbf"), {{"QTY", 'N', 3}, {"CNT", 'I', 4}, {"AMT", 'Y', 8}},
+                                   {{{"  1"}}, {{"  2"}}}, 0x30);
+  auto t = OpenTableFile(path);
+  ASSERT_TRUE(t);
+  for (int field : {1, 2}) {
+    FillRun seed(*t, {"7", field});
+    ASSERT_TRUE(seed.AllRows());
+    FillRun huge(*t, {"QTY*1E300", field});
+    ASSERT_TRUE(huge.AllRows());
+    EXPECT_EQ(huge.refused, 2) << field;
+    EXPECT_EQ(huge.stored, 0) << field;
+    for (int32_t row = 0; row < 2; ++row) {
+      ASSERT_TRUE(ReadRecord(*t, row));
+      EXPECT_EQ(FieldNumber(*t, field), 7.0) << field;
+    }
+  }
+}
+
+TEST_F(FillTest, AMemoFieldsPlaceholderIsNeverStored) {
+  auto path = test::WriteTestTable(dir_.File("memo.dbf"), {{"NAME", 'C', 4}, {"NOTES", 'M', 10}, {"TXT", 'C', 12}},
+                                   {{{"AB", "         1", "old"}}});
+  auto t = OpenTableFile(path);
+  ASSERT_TRUE(t);
+  FillRun memo(*t, {"NOTES", 2});
+  ASSERT_TRUE(memo.AllRows());
+  EXPECT_EQ(memo.refused, 1);
+  FillRun joined(*t, {"NAME+NOTES", 2});
+  ASSERT_TRUE(joined.Record(0));
+  EXPECT_EQ(joined.refused, 1);
+  ASSERT_TRUE(ReadRecord(*t, 0));
+  EXPECT_STREQ(FieldRawText(*t, 2), "old         ");
+  FillRun name(*t, {"NAME", 2});
+  ASSERT_TRUE(name.AllRows());
+  EXPECT_EQ(name.stored, 1);
+}
+
+TEST_F(FillTest, ListedRowsFollowTheListOrder) {
+  struct Case {
+    std::vector<int32_t> rows;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {{2, 0}, {"  15.0", "   1.0", "  10.0", "   1.0"}},                 // in stretches, list order
+      {{1, 1, 3}, {"   1.0", "  15.0", "   1.0", "  20.0"}},              // row by row: 10 then 15
+      {{3, 2, 1, 0}, {"  25.0", "  20.0", "  15.0", "  10.0"}},
+  };
+  for (const Case& c : cases) {
+    auto t = Table(std::vector<std::vector<std::string>>(4, {"", "", "", "", "   1.0"}));
+    FillRun run(*t, {"10", 4, true, false, 5, 0});
+    ASSERT_TRUE(run.Rows(c.rows));
+    EXPECT_EQ(Column(*t, 4), c.out) << ::testing::PrintToString(c.rows);
+  }
+}
+
 TEST_F(FillTest, ExcludedTargets) {
   auto t = Table({{"1"}});
   EXPECT_TRUE(IsFillTarget(*t, 0));

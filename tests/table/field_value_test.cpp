@@ -365,6 +365,48 @@ TEST(StoreFieldValue, EveryType) {
   }
 }
 
+// Values that must arrive whole: what does not fit is refused and the old bytes stay.
+TEST(StoreFittingValue, RefusesWhatTheFieldCannotHoldAndKeepsTheBytes) {
+  struct Case {
+    const char* what;
+    char type;
+    int width, decimals;
+    const char* text;
+    double value;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"N fits", 'N', 5, 2, "", 12.3, true},
+      {"N too wide", 'N', 5, 2, "", 123.4, false},
+      {"N not finite", 'N', 6, 0, "", INFINITY, false},
+      {"F fits", 'F', 8, 3, "", 3.5, true},
+      {"I highest", 'I', 4, 0, "", 2147483647.0, true},
+      {"I past the range", 'I', 4, 0, "", 3e9, false},
+      {"I not a number", 'I', 4, 0, "", NAN, false},
+      {"Y in range", 'Y', 8, 0, "", -1.5, true},
+      {"Y past the range", 'Y', 8, 0, "", 1e300, false},
+      {"B double", 'B', 8, 0, "", 2.5, true},
+      {"B not finite", 'B', 8, 0, "", NAN, false},
+      {"B memo pointer", 'B', 10, 0, "", 2.5, false},
+      {"C fits with trailing blanks", 'C', 3, 0, "abc   ", 0, true},
+      {"C too long", 'C', 3, 0, "abcd", 0, false},
+      {"L stores as usual", 'L', 1, 0, "T", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto table = OneField(c.type, c.width, c.decimals);
+    const size_t offset = table->fields[0].Offset();
+    std::fill_n(table->recordBuffer.begin() + ptrdiff_t(offset), c.width, uint8_t('#'));
+    const std::string before = Stored(*table, 0);
+    EXPECT_EQ(StoreFittingValue(*table, 0, c.text, c.value), c.stored);
+    if (c.stored) {
+      EXPECT_NE(Stored(*table, 0), before);
+    } else {
+      EXPECT_EQ(Stored(*table, 0), before);
+    }
+  }
+}
+
 TEST(StoreFieldValue, TypedDateRoundTripsThroughDisplayInEveryFormat) {
   for (int format = 0; format <= 3; ++format) {
     for (const char* stored : {"19991231", "20000229", "00010101", "99991231"}) {

@@ -37,6 +37,7 @@ TEST(GroupMarks, ActionsOnFileMarks) {
       {kGroupInverse, {0, 1}, true, "*  *", 2},  // view rows 0, 1 of a reversed view: records 3, 2
       {kGroupDelete, {1, 99}, false, "*** ", 1},
       {kGroupInverse, {1, 1, 3}, false, "* **", 3},  // listed twice: toggled twice
+      {kGroupInverse, {3, 0}, false, "  **", 2},     // listed once each, not in file order
   };
   test::TempDir dir;
   for (const Case& c : cases) {

@@ -73,5 +73,16 @@ TEST(RecordList, SelectionTextJoinsRunsIntoRanges) {
   }
 }
 
+TEST(RecordList, RowsAreDistinct) {
+  struct Case {
+    std::vector<int32_t> rows;
+    bool distinct;
+  };
+  const Case cases[] = {
+      {{}, true}, {{0, 1, 2}, true}, {{5, 2, 9}, true}, {{1, 1}, false}, {{4, 2, 4}, false}, {{0, 2, 1, 2}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowsAreDistinct(c.rows), c.distinct) << ::testing::PrintToString(c.rows);
+}
+
 }  // namespace
 }  // namespace zelt

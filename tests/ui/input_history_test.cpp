@@ -86,7 +86,7 @@ TEST(InputHistory, SectionsByDialogAndControl) {
     const char* section;
   };
   const Case cases[] = {
-      {21, 0, "Filter"},      {22, 0, "GotoRecord"}, {29, 0, "Calc"},    {30, 0, "Fill"},
+      {21, 0, "Filter"},      {22, 0, "GotoRecord"}, {29, 0, "Calc"},    {29, 1, ""},     {30, 0, "Fill"},
       {30, 3, "FillRecords"}, {30, 1, ""},           {27, 0, "Search"},  {38, 0, "Search"},
       {38, 2, "Replace"},     {39, 2, "Export"},     {39, 8, "ExportRecords"}, {39, 0, ""},
       {51, 0, "Pattern"},     {57, 0, "Filenames"},  {20, 0, ""},        {67, 0, ""},
