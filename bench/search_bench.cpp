@@ -3,7 +3,7 @@
 // walk alone and through the replace command with its dialog and question), Sum of AMOUNT,
 // Fill of every record with AMOUNT*2 and group "delete all" (also as the dialogs run them),
 // each with `cat` of the same file timed in the same run (counter "x_cat": the operation
-// over cat's time).
+// over cat's time), and the sort by NAME through its dialog.
 // The table goes to $ZELT_BENCH_DIR (default /tmp); ZELT_BENCH_RECORDS changes its size.
 #include <benchmark/benchmark.h>
 
@@ -166,6 +166,30 @@ void BM_ReplaceAllOsloCommand(benchmark::State& state) {
   state.counters["x_cat"] = cat > 0 ? total / cat : 0;
 }
 
+// Ctrl+S on the NAME column: the dialog, the progress window ticking at every comparison and
+// the sort itself (the filter and sort tool times SortBy alone: 1.5 s allowed for NAME); the
+// argument is "Ignore case".
+void BM_SortNameCommand(benchmark::State& state) {
+  double cat = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cat += CatSeconds(Files().source);
+    VirtualBackend* backend = FreshProgram(Files().source);
+    CurrentTable()->ignoreCase = int32_t(state.range(0));
+    CurrentTable()->currentColumn = 1;  // NAME
+    backend->PushKeys({0x1C0D});
+    state.ResumeTiming();
+    auto start = Clock::now();
+    SortCommand(*CurrentTable());
+    total += Seconds(start);
+    if (backend->ScriptLeft() != 0 || !CurrentTable()->hasSortMap) std::abort();
+    state.PauseTiming();
+    App() = AppState();
+    state.ResumeTiming();
+  }
+  state.counters["x_cat"] = cat > 0 ? total / cat : 0;
+}
+
 void BM_SumAmount(benchmark::State& state) {
   Timed(state, Files().source, [](OpenTable& t) {
     SumTotals s = SumField(t, 3);
@@ -231,6 +255,7 @@ BENCHMARK(BM_SearchNothingIgnoreCase)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_SearchNothingCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceAllOslo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceAllOsloCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortNameCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SumAmount)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillAmountTimesTwo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GroupDeleteAllOnly)->Unit(benchmark::kMillisecond)->Iterations(2);

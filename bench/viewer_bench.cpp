@@ -17,31 +17,13 @@
 #include "browse/redraw.h"
 #include "console/screen.h"
 #include "console/virtual_backend.h"
-#include "tools/table_generator.h"
+#include "tools/bench_files.h"
 
 namespace {
 
 // Tables generated once per run in a private directory, removed at exit.
-struct BenchTables {
-  std::string directory;
-  std::string large;  // 1,000,000 records
-  std::string small;  // 10 records
-  BenchTables() {
-    char pattern[] = "/tmp/zelt-viewer-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) return;
-    directory = pattern;
-    ::setenv("ZELT_HOME", directory.c_str(), 1);
-    if (zelt::bench::GenerateBenchTable(directory + "/large.dbf", 1000000)) large = directory + "/large.dbf";
-    if (zelt::bench::GenerateBenchTable(directory + "/small.dbf", 10)) small = directory + "/small.dbf";
-  }
-  ~BenchTables() {
-    std::error_code ec;
-    if (!directory.empty()) std::filesystem::remove_all(directory, ec);
-  }
-};
-
-const BenchTables& Tables() {
-  static BenchTables tables;
+const zelt::bench::LargeAndSmallTables& Tables() {
+  static zelt::bench::LargeAndSmallTables tables("viewer");
   return tables;
 }
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -35,6 +37,31 @@ struct BenchFiles {
   ~BenchFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
   BenchFiles(const BenchFiles&) = delete;
   BenchFiles& operator=(const BenchFiles&) = delete;
+};
+
+// Two generated tables, 1,000,000 and 10 records, in a private directory that also serves as
+// ZELT_HOME; removed at exit. A path stays empty when its table could not be made.
+struct LargeAndSmallTables {
+  std::string directory;
+  std::string large;  // 1,000,000 records
+  std::string small;  // 10 records
+
+  explicit LargeAndSmallTables(const std::string& name) {
+    std::string pattern = "/tmp/zelt-" + name + "-bench-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) return;
+    directory = buffer.data();
+    ::setenv("ZELT_HOME", directory.c_str(), 1);
+    if (GenerateBenchTable(directory + "/large.dbf", 1000000)) large = directory + "/large.dbf";
+    if (GenerateBenchTable(directory + "/small.dbf", 10)) small = directory + "/small.dbf";
+  }
+  ~LargeAndSmallTables() {
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::remove_all(directory, ec);
+  }
+  LargeAndSmallTables(const LargeAndSmallTables&) = delete;
+  LargeAndSmallTables& operator=(const LargeAndSmallTables&) = delete;
 };
 
 }  // namespace zelt::bench

@@ -22,6 +22,8 @@ struct AppState : ViewState {
   int reviewOrder = 0;      // 0 none, 1 "/r-", 2 "/r+"
 
   int unknownScreenCodePage = 0;  // a ScreenCodePage no page answers to, told once at start
+  int configuredReadOnly = 0;     // ReadOnly as zelt.ini had it, before "/ro" set the option
+  int filterMerge = 0;            // the filter dialog's choice: 0 a new filter, 1 merge (not saved)
   int helpActive = 0;             // help is shown: F1 inside it does nothing
 
   // --- calculator, fill and group dialogs (kept for the run, never written to zelt.ini) ---
@@ -35,6 +37,7 @@ struct AppState : ViewState {
   int fillGeometrical = 0;
   double fillStep = 0, fillMaximum = 0;
   std::string groupList;     // the group dialog's record list
+  std::string exportList;    // the Export dialog's record list as the dialog last left it
 
   // --- search and sort (the texts and directions live with the options they are saved in) ---
   int lastHitColumn = 0;      // column position of the last hit, for the search again

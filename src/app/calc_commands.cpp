@@ -29,7 +29,6 @@ namespace {
 constexpr int kCalculatorDialog = 29;
 constexpr int kFillDialog = 30;
 constexpr int kExpressionLength = 512;
-constexpr const char* kListCharacters = "0123456789-,";
 constexpr const char* kNumberCharacters = "0123456789-.";
 
 // Calculator controls.
@@ -52,17 +51,13 @@ enum : int {
 };
 enum : int { kRecordsValue = 0, kProgressionValue, kAdvancedValue, kFillValueCount };
 
-// A number as "%f" writes it, without the zeros after the decimal point (and without the
-// point when nothing is left after it).
+// A step or maximum for its line: the shortest decimal text that reads back as the same
+// number ("%f" with its zeros after the point dropped would turn 0.0000001 into 0).
 std::string ShortNumber(double value) {
   char text[400];
-  std::snprintf(text, sizeof text, "%f", value);
-  std::string s = text;
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc()) return "0";
+  return std::string(text, end);
 }
 
 // A step or maximum line: empty is 0; otherwise one finite decimal number, the whole text.
@@ -173,7 +168,7 @@ void FillCommand(OpenTable& table) {
   std::string selection;
   const bool selected = SelectionText(app.selectionList, selection);
   const std::string& listText = selected ? selection : app.fillList;
-  const int listLength = std::max<int>(kExpressionLength, int(listText.size()));
+  const int listLength = std::max<int>(kRecordListLength, int(listText.size()));
   FillColumnList(table);
   DialogTemplate t = DialogBox(4, 6, 75, 18, kFillDialog, "Fill");
   t.decorations = {
@@ -185,7 +180,7 @@ void FillCommand(OpenTable& table) {
       EditControl(6, 8, 68, kExpressionLength),
       RadioControl(7, 10, "All", kRecordsValue, 0),
       RadioControl(7, 11, "Following", kRecordsValue, 1),
-      EditControl(21, 11, 18, listLength, kListCharacters),
+      EditControl(21, 11, 18, listLength, kRecordListCharacters),
       DropDownControl(6, 14, 33, ClampColumn(table, app.fillColumn)),
       CheckBoxControl(6, 16, "Advanced options", kAdvancedValue),
       RadioControl(42, 10, "Arithmetical", kProgressionValue, 0),

@@ -10,6 +10,10 @@
 namespace zelt {
 
 constexpr int kCalcErrorHelp = 100;
+// What a record-list line accepts (both separators the list walk reads), and the length it
+// holds at least (more for a longer selection, so the user's list is never cut).
+constexpr const char* kRecordListCharacters = "0123456789-,;";
+constexpr int kRecordListLength = 512;
 
 // The shared drop-down list: the titles of the visible columns in column order.
 void FillColumnList(const OpenTable& table);

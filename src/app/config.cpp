@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/config_file.h"
 #include "app/user_dir.h"
+#include "expr/condition.h"
 #include "ui/ui_options.h"
 
 namespace zelt {
@@ -73,7 +74,7 @@ constexpr KeySpec kKeys[] = {
     Int("Options", "Dontkeeppos", &O::dontKeepPos, 0, kOptions),
     Text("Options", "HelpFile", &O::helpFile, kPathLength, 0),
     Int("Options", "ScreenCodePage", &O::screenCodePage, 0, 0),
-    Int("Options", "TableCodePage", &O::tableCodePage, 0, 0),
+    Int("Options", "TableCodePage", &O::tableCodePage, 0, kOptions),
     Int("Options", "EscapeDelay", &O::escapeDelay, 100, 0),
 
     Text("Xlat", "ToAnsi", &O::toAnsi, 128, 0),
@@ -116,7 +117,8 @@ constexpr KeySpec kKeys[] = {
     Int("ExportDBF", "MemoType", &O::dbfMemoType, 0, Bit(ConfigGroup::kTableExport)),
     Int("ExportDBF", "BlockSize", &O::dbfBlockSize, 256, Bit(ConfigGroup::kTableExport)),
 
-    Text("Filter", "Expression", &O::filterExpression, kPathLength, Bit(ConfigGroup::kFilter)),
+    // As long as the filter line lets it be: a merged filter confirmed again reads back whole.
+    Text("Filter", "Expression", &O::filterExpression, kMaxConditionLength, Bit(ConfigGroup::kFilter)),
     Int("Filter", "IgnoreCase", &O::filterIgnoreCase, 1, Bit(ConfigGroup::kFilter) | Bit(ConfigGroup::kSearch)),
 
     Text("Search", "SExpression", &O::searchExpression, kPathLength, Bit(ConfigGroup::kSearch)),
@@ -216,6 +218,12 @@ bool WriteConfigGroupTo(const std::string& path, ConfigGroup group, const Config
   return file.Save(path);
 }
 
-bool WriteConfigGroup(ConfigGroup group) { return WriteConfigGroupTo(ConfigurationPath(), group, App().options); }
+bool WriteConfigGroup(ConfigGroup group) {
+  const AppState& app = App();
+  ConfigOptions saved = app.options;
+  // "/ro" holds for one run: while it is in force the file keeps the ReadOnly it had.
+  if (app.readOnlySwitch) saved.readOnly = app.configuredReadOnly;
+  return WriteConfigGroupTo(ConfigurationPath(), group, saved);
+}
 
 }  // namespace zelt

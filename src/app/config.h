@@ -11,7 +11,7 @@ namespace zelt {
 
 // The groups of keys a confirmed dialog writes back.
 enum class ConfigGroup {
-  kOptions,        // the options dialog: [Options] without HelpFile, ScreenCodePage, TableCodePage
+  kOptions,        // the options dialog: [Options] without HelpFile, ScreenCodePage, EscapeDelay
   kAppendFrom,     // "Append from"
   kExport,         // the export dialog: [Export]
   kTextExport,     // [ExportTXT]

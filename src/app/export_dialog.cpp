@@ -70,12 +70,6 @@ const char* FailureText(ExportResult result) {
   }
 }
 
-// The record list line as the dialog last left it.
-std::string& RememberedList() {
-  static std::string list;
-  return list;
-}
-
 void FillFormatList() {
   PickListSpec& list = DropDownList();
   list.items.clear();
@@ -142,7 +136,7 @@ DialogTemplate ExportDialogTemplate(const std::vector<int32_t>& selection) {
     v[kRangeValue] = 2;
     SetEditLineText(t.controls[kRecordListLine].edit, listText);
   } else {
-    SetEditLineText(t.controls[kRecordListLine].edit, RememberedList());
+    SetEditLineText(t.controls[kRecordListLine].edit, App().exportList);
   }
   return t;
 }
@@ -189,7 +183,7 @@ void ExportCommand(OpenTable& table) {
     FillFormatList();  // the XML options list the code tables in the same drop-down
   };
   const int chosen = RunDialog(t, ExportDialogRefresh);
-  RememberedList() = t.controls[kRecordListLine].edit.text;
+  App().exportList = t.controls[kRecordListLine].edit.text;
   if (chosen != 1) {
     ReleaseDialog(t);
     return;

@@ -23,7 +23,6 @@ namespace {
 constexpr int kSumDialog = 24;
 constexpr int kGroupDialog = 23;
 constexpr int kSumLength = 32;
-constexpr int kListLength = 512;
 
 enum : int { kGroupList = 0, kGroupDeleteRadio, kGroupRecallRadio, kGroupInverseRadio, kGroupOk, kGroupCancel };
 
@@ -87,7 +86,7 @@ void GroupOperationCommand(OpenTable& table, int action) {
   DialogTemplate t = DialogBox(17, 8, 62, 16, kGroupDialog, "Group operation");
   t.decorations = {{17, 9, 17, 9, "Expression"}, {19, 11, 42, 15, "Action"}};
   t.controls = {
-      EditControl(19, 10, 24, std::max<int>(kListLength, int(listText.size())), "0123456789-,"),
+      EditControl(19, 10, 24, std::max<int>(kRecordListLength, int(listText.size())), kRecordListCharacters),
       RadioControl(21, 12, "Delete", 0, kGroupDelete),
       RadioControl(21, 13, "Recall", 0, kGroupRecall),
       RadioControl(21, 14, "Inverse", 0, kGroupInverse),

@@ -8,12 +8,15 @@
 #include "app/field_info.h"
 #include "app/go_to_field.h"
 #include "app/file_commands.h"
+#include "app/filter_commands.h"
 #include "app/help.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
+#include "app/options_command.h"
 #include "app/query_command.h"
 #include "app/search_commands.h"
 #include "app/slots.h"
+#include "app/structure_editor.h"
 #include "app/table_commands.h"
 #include "app/table_tools.h"
 #include "app/view_commands.h"
@@ -53,6 +56,8 @@ constexpr CharacterKey kCharacterKeys[] = {
     {0x011B, QuitKey},           // Esc
     {0x0F09, TabKey},            // Tab
     {0x1011, QueryCommand},      // Ctrl+Q
+    {0x1205, QuickFilterKey},    // Ctrl+E
+    {0x12F5, QuickFilterMergeKey},  // Ctrl+Shift+E
     {0x1312, RefreshTable},      // Ctrl+R
     {0x1A1B, CopyRecordCmd},     // Ctrl+[
     {0x1B1D, PasteRecordCmd},    // Ctrl+]
@@ -103,14 +108,19 @@ constexpr CommandKey kCommandKeys[] = {
     {0x5C, SaveSetup},            // Shift+F9
     {0x5E, ToggleLockCommand},    // Ctrl+F1
     {0x5F, SumCommand},           // Ctrl+F2
+    {0x60, CreateCommand},        // Ctrl+F3
+    {0x61, ModifyStructureCommand},  // Ctrl+F4
     {0x62, AppendCopyAsking},     // Ctrl+F5
     {0x63, InsertCopyAsking},     // Ctrl+F6
     {0x64, ReplaceCommand},       // Ctrl+F7
     {0x65, ZapCmd},               // Ctrl+F8
     {0x66, ExportCommand},        // Ctrl+F9
     {0x67, TruncateCmd},          // Ctrl+F10
+    {0x68, OptionsCommand},       // Alt+F1
     {0x69, DatabaseInfoCommand},  // Alt+F2
+    {0x6A, FilterCommand},        // Alt+F3
     {0x6B, GoToField},            // Alt+F4
+    {0x6D, GoToCommand},          // Alt+F6
     {0x6E, SearchAgain},          // Alt+F7
     {0x6F, PackAll},              // Alt+F8
     {0x70, ColumnSetupCommand},   // Alt+F9

@@ -6,17 +6,22 @@
 #include "app/export_dialog.h"
 #include "app/field_info.h"
 #include "app/file_commands.h"
+#include "app/filter_commands.h"
 #include "app/go_to_field.h"
+#include "app/header_editor.h"
 #include "app/help.h"
 #include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "app/menu_commands.h"
+#include "app/options_command.h"
 #include "app/search_commands.h"
+#include "app/structure_editor.h"
 #include "app/table_commands.h"
 #include "app/view_commands.h"
 #include "browse/column_setup.h"
 #include "browse/movement.h"
+#include "browse/record_commands.h"
 #include "table/records.h"
 
 namespace zelt {
@@ -39,7 +44,7 @@ int Reversed(const OpenTable& t) { return CheckedIf(t.reverseOrder != 0); }
 int AliasesShown(const OpenTable& t) { return CheckedIf(t.useAliases != 0); }
 int WhenMemo(const OpenTable& t) { return DisabledIf(t.firstMemoField < 0); }
 int DeletedHidden(const OpenTable& t) { return CheckedIf(t.hideDeleted != 0); }
-int ReadOnlyChecked(const OpenTable&) { return CheckedIf(App().options.readOnly != 0); }
+int ReadOnlyChecked(const OpenTable&) { return CheckedIf(ReadOnlyRun()); }
 int AnsiChecked(const OpenTable& t) { return CheckedIf(t.ansiText != 0); }
 int OemChecked(const OpenTable& t) { return CheckedIf(t.ansiText == 0); }
 int WhenRows(const OpenTable& t) { return DisabledIf(VisibleCount(t) == 0); }
@@ -65,12 +70,12 @@ constexpr MenuRow kSelectionRows[] = {
     {"&Clear selection"},
 };
 constexpr MenuRow kDuplicateRows[] = {
-    {"&Append", nullptr, WhenWritable},
-    {"&Insert", nullptr, WhenInsertable},
+    {"&Append", AppendCopyAtOnce, WhenWritableRows},
+    {"&Insert", InsertCopyAtOnce, WhenInsertable},
 };
 constexpr MenuRow kPackRows[] = {
-    {"Pack &DBF only"},
-    {"Pack &memo only", nullptr, WhenMemo},
+    {"Pack &DBF only", PackRecordsOnly},
+    {"Pack &memo only", PackMemoOnly, WhenMemo},
 };
 constexpr MenuRow kEncodingRows[] = {
     {"&Encode database", nullptr, WhenWritable},
@@ -94,8 +99,8 @@ const MenuRow kFileRows[] = {  // not constexpr: the Save as rows live with the 
     {"&Open", OpenTableCommand},
     {"Recent &files", RecentFilesCommand},
     {"C&lose", CloseTableCommand, WhenOtherTables},
-    {"&Create new"},
-    {"&Modify structure"},
+    {"&Create new", CreateCommand},
+    {"&Modify structure", ModifyStructureCommand, WhenWritable},
     {"&Refresh", RefreshTable},
     {"Save &as...", nullptr, nullptr, &SaveAsMenu()},
     {"-"},
@@ -121,7 +126,7 @@ constexpr MenuRow kViewRows[] = {
     {"ANSI &charset", AnsiTextCommand, AnsiChecked},
     {"O&EM charset", OemTextCommand, OemChecked},
     {"-"},
-    {"&Options"},
+    {"&Options", OptionsCommand},
 };
 constexpr MenuRow kEditRows[] = {
     {"C&ut", nullptr, WhenWritableRows},
@@ -133,19 +138,19 @@ constexpr MenuRow kEditRows[] = {
     {"Find &next", SearchAgain, WhenSearched},
     {"&Replace", ReplaceCommand},
     {"-"},
-    {"&Go to record"},
+    {"&Go to record", GoToCommand},
     {"G&o to field", GoToField},
     {"-"},
-    {"Cop&y record"},
-    {"Past&e record", nullptr, WhenRecordCopied},
+    {"Cop&y record", CopyRecordCmd, WhenRows},
+    {"Past&e record", PasteRecordCmd, WhenRecordCopied},
 };
 constexpr MenuRow kCommandsRows[] = {
-    {"&Append", nullptr, WhenWritable},
-    {"&Insert", nullptr, WhenInsertable},
-    {"&Delete", nullptr, WhenInsertable},
-    {"&Pack", nullptr, WhenPackable},
-    {"&Zap", nullptr, WhenWritable},
-    {"&Truncate", nullptr, WhenTruncatable},
+    {"&Append", AppendBlankAtOnce, WhenWritable},
+    {"&Insert", InsertBlankAtOnce, WhenInsertable},
+    {"&Delete", DeleteAtOnce, WhenInsertable},
+    {"&Pack", PackAll, WhenPackable},
+    {"&Zap", ZapCmd, WhenWritable},
+    {"&Truncate", TruncateCmd, WhenTruncatable},
     {"-"},
     {"Duplicate curent &record...", nullptr, WhenWritable, &kDuplicate},
     {"Pac&k...", nullptr, WhenPackKinds, &kPackKinds},
@@ -154,7 +159,7 @@ constexpr MenuRow kToolsRows[] = {
     {"S&um", SumCommand},
     {"&Calculator", CalculatorCommand},
     {"&Sort", SortCommand},
-    {"Fi&lter"},
+    {"Fi&lter", FilterCommand},
     {"&Fill", FillCommand, WhenWritable},
     {"&Export", ExportCommand},
     {"E&ncoding...", nullptr, nullptr, &kEncoding},
@@ -163,7 +168,7 @@ constexpr MenuRow kToolsRows[] = {
     {"&Group...", nullptr, WhenWritable, &kGroup},
     {"-"},
     {"A&ppend from", nullptr, WhenWritable},
-    {"&Header editor"},
+    {"&Header editor", HeaderEditorCommand},
     {"He&x panel", ToggleHexPane},
     {"&Record macro", RecordMacroCommand},
 };

@@ -232,7 +232,8 @@ void SearchAgain(OpenTable& table) {
 }
 
 void ReplaceCommand(OpenTable& table) {
-  if (ReadOnlyRun()) return;
+  // A table that could only be opened for reading (UTF-8 text among them) is read-only too.
+  if (ReadOnlyRun() || table.readOnlyFile) return;
   DialogTemplate t = DialogBox(4, 7, 75, 18, kReplaceDialog, "Replace");
   t.decorations.push_back({4, 8, 4, 8, "Expression"});
   t.decorations.push_back({4, 10, 4, 10, "Expression"});

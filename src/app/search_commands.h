@@ -19,7 +19,8 @@ void SearchAgain(OpenTable& table);
 // Moves the cursor to the next hit and returns 1, or tells the user nothing was found and
 // returns 0.
 int FindNext(OpenTable& table, bool again);
-// The replace dialog and the replace walk; nothing in a read-only run.
+// The replace dialog and the replace walk; nothing in a read-only run or on a table that
+// could only be opened for reading.
 void ReplaceCommand(OpenTable& table);
 // The sort dialog and the sort.
 void SortCommand(OpenTable& table);

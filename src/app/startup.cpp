@@ -11,6 +11,7 @@
 #include "app/macro_file.h"
 #include "app/main_loop.h"
 #include "app/slots.h"
+#include "app/structure_editor.h"
 #include "browse/idle.h"
 #include "browse/key_bar.h"
 #include "console/keyboard.h"
@@ -54,7 +55,19 @@ int RunBrowseSession() {
   if (AskHeaderCorrection(*table, 1)) return 1;  // the question gave the screen back
   TellIfOnlyReadable(*table);
   ApplyOptions(app.currentSlot);
+  // "/ro" makes this run read-only; the ReadOnly of the file is kept for saving the options.
+  app.configuredReadOnly = app.options.readOnly;
   if (app.readOnlySwitch) app.options.readOnly = 1;
+  if (app.modifySwitch && !ReadOnlyRun()) {
+    // "/ms": the structure editor first; the table is opened again afterwards.
+    if (!StructureEditor(table, nullptr, "Modify structure") || !ReopenTableInSlot(app.currentSlot)) {
+      RestoreStartScreen();
+      return 0;
+    }
+    table = CurrentTable();
+    if (AskHeaderCorrection(*table, 1)) return 0;  // the question gave the screen back
+    ApplyOptions(app.currentSlot);
+  }
   table->formView = app.options.startMode;
   if (app.reviewOrder != 0) table->reverseOrder = app.reviewOrder - 1;
   // The other tables named on the command line get the same, as a table opened later does:

@@ -17,6 +17,7 @@
 #include "app/help.h"
 #include "app/slots.h"
 #include "app/startup.h"
+#include "app/structure_editor.h"
 #include "app/user_dir.h"
 #include "console/code_page.h"
 #include "console/keyboard.h"
@@ -30,9 +31,14 @@ namespace zelt {
 
 namespace {
 
-// "/cr" with a name that cannot be read runs the structure editor in create mode; without
-// the editor that is a cancel, which ends the program with code 0.
-bool CreateTableInEditor(std::string& /*name*/) { return false; }
+// "/cr" with a name that cannot be read runs the structure editor in create mode, with the
+// screen taken over; a cancel gives the screen back and ends the program with code 0.
+bool CreateTableInEditor(std::string& name) {
+  TakeOverScreen();
+  if (StructureEditor(nullptr, &name, "Create")) return true;
+  RestoreStartScreen();
+  return false;
+}
 
 // Never blocks: a named pipe counts as readable here and is refused when it is opened.
 bool CanOpenForReading(const std::string& path) {
@@ -96,6 +102,7 @@ int ZeltMain(int argc, char** argv) {
     if (!ScreenAvailable()) return NoTerminal();
     if (!CreateTableInEditor(created)) return 0;
     if (names.empty()) names.push_back(created);
+    else names.front() = created;
   }
   if (names.empty()) {
     std::fputs("Filename required...\n", stdout);

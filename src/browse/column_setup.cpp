@@ -68,7 +68,7 @@ class Setup {
     const ColorScheme& cs = Console().colors;
     const int left = Left();
     DrawBox(left, 3, left + 63, Console().rows - 4, cs.DialogText, Console().frames.Single, 1);
-    PutCentred(3, " Column setup ", cs.DialogFrame);
+    PutCentred(3, "Column setup", cs.DialogFrame);
     PutText(left + 1, 4, "  # Name                             Visible  ReadOnly Fixed", cs.DialogText);
     PutRun(left + 1, 5, 62, Console().frames.HorlineSingle, cs.DialogText);
   }

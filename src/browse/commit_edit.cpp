@@ -259,7 +259,7 @@ void PatchEditField(OpenTable& table, int field) {
 
 void PatchEditMark(OpenTable& table) {
   ViewState& view = View();
-  if (!view.editMode || !ReadMark(table, table.currentRow)) return;
+  if (!view.editMode || table.editCopy.empty() || !ReadMark(table, table.currentRow)) return;
   table.editCopy[0] = table.deletionByte;
   if (!view.editStored.empty()) view.editStored[0] = table.deletionByte;
 }

@@ -30,7 +30,7 @@ struct ConfigOptions {
   int dontKeepPos = 0;
   std::string helpFile;   // empty: the built-in help path
   int screenCodePage = 0;  // DOS code page of the screen's glyphs, 0: the current table's (read only)
-  int tableCodePage = 0;   // code page of tables without a mark or .cpg file, 0: guessed (read only)
+  int tableCodePage = 0;   // code page of tables without a mark or .cpg file, 0: guessed
   int escapeDelay = 100;     // ms a lone ESC waits for the rest of a key sequence (read only)
 
   // [Xlat]: translations of bytes 128..255; used only when both hold 128 characters.

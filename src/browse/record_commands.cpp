@@ -182,5 +182,9 @@ void InsertCopyAsking(OpenTable& table) { InsertRecordCmd(table, false, true); }
 void DeleteAsking(OpenTable& table) { DeleteRecordCmd(table, true); }
 void DeleteAtOnce(OpenTable& table) { DeleteRecordCmd(table, false); }
 void PackAll(OpenTable& table) { PackCmd(table, 0); }
+void AppendCopyAtOnce(OpenTable& table) { AppendRecordCmd(table, false, false); }
+void InsertCopyAtOnce(OpenTable& table) { InsertRecordCmd(table, false, false); }
+void PackRecordsOnly(OpenTable& table) { PackCmd(table, 1); }
+void PackMemoOnly(OpenTable& table) { PackCmd(table, 2); }
 
 }  // namespace zelt

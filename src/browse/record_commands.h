@@ -19,7 +19,8 @@ void ToggleDeletionCmd(OpenTable& table);
 void CopyRecordCmd(OpenTable& table);
 void PasteRecordCmd(OpenTable& table);
 
-// The key-table forms (F5, Shift+F5, Ctrl+F5, F6, Shift+F6, Ctrl+F6, F8, Shift+F8, Alt+F8).
+// The key-table and menu forms (F5, Shift+F5, Ctrl+F5, F6, Shift+F6, Ctrl+F6, F8, Shift+F8,
+// Alt+F8; the duplicate submenu's items, which do not ask; the two kinds of pack).
 void AppendBlankAsking(OpenTable& table);
 void AppendBlankAtOnce(OpenTable& table);
 void AppendCopyAsking(OpenTable& table);
@@ -29,5 +30,9 @@ void InsertCopyAsking(OpenTable& table);
 void DeleteAsking(OpenTable& table);
 void DeleteAtOnce(OpenTable& table);
 void PackAll(OpenTable& table);
+void AppendCopyAtOnce(OpenTable& table);
+void InsertCopyAtOnce(OpenTable& table);
+void PackRecordsOnly(OpenTable& table);
+void PackMemoOnly(OpenTable& table);
 
 }  // namespace zelt

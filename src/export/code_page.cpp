@@ -161,6 +161,18 @@ int DosPartnerOf(int windowsPage) {
 
 bool IsWindowsPage(int page) { return DosPartnerOf(page) != 0; }
 
+std::vector<int> KnownCodePages() {
+  std::vector<int> dos, windows;
+  for (const Partner& p : kDosPartners)
+    if (p.dos == 866 || PageUpperHalf(p.dos)) dos.push_back(p.dos);
+  for (const Partner& p : kWindowsPartners)
+    if (p.windows == 1251 || PageUpperHalf(p.windows)) windows.push_back(p.windows);
+  std::sort(dos.begin(), dos.end());
+  std::sort(windows.begin(), windows.end());
+  dos.insert(dos.end(), windows.begin(), windows.end());
+  return dos;
+}
+
 int CodePageOfMark(uint8_t mark) {
   for (const Mark& m : kMarks) {
     if (m.mark == mark) return m.page;

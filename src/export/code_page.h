@@ -38,6 +38,8 @@ const CodePagePair& BuiltInPair();
 int WindowsPartnerOf(int dosPage);
 int DosPartnerOf(int windowsPage);
 bool IsWindowsPage(int page);
+// Every page a table's text can be in, DOS pages first, each in ascending order.
+std::vector<int> KnownCodePages();
 // The page a table header's code-page mark (byte 29) names; 0 for no mark or one the
 // program cannot show (multi-byte and Macintosh pages).
 int CodePageOfMark(uint8_t mark);

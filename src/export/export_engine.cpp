@@ -730,7 +730,7 @@ std::vector<int32_t> RowsToExport(OpenTable& table, const ExportSettings& s) {
   if (s.recordRange == 1) {
     if (table.currentRow >= 0 && table.currentRow < VisibleCount(table)) rows.push_back(table.currentRow);
   } else if (s.recordRange == 2) {
-    ForEachListedRecord(table, [&](int32_t row) { rows.push_back(row); }, s.recordList);
+    rows = ListedRows(table, s.recordList);
   } else {
     int32_t count = std::max<int32_t>(0, VisibleCount(table));
     rows.resize(size_t(count));

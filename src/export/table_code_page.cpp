@@ -246,13 +246,18 @@ TranslateHook MakeUtf8ReadHook(int dosPage) {
   };
 }
 
+int OwnCodePage(const OpenTable& table) {
+  int page = CodePageOfMark(table.header.codePageMark);
+  if (!page) page = CpgPage(table.tablePath);
+  return page == kCodePageUtf8 || (page && CodePagePairFor(page)) ? page : 0;
+}
+
 // The pair, ansiText and utf8Text (DecideCodePages without the case folding).
 static void DecideCodePagePair(OpenTable& table, int oemAnsi, int unmarkedPage) {
   table.codePages = &BuiltInPair();
   table.utf8Text = 0;
   table.ansiText = 0;
-  int page = CodePageOfMark(table.header.codePageMark);
-  if (!page) page = CpgPage(table.tablePath);
+  const int page = OwnCodePage(table);
   if (page == kCodePageUtf8) {
     std::vector<uint8_t> sample = TextSample(table);
     int dos = DosPageForUtf8(std::string_view(reinterpret_cast<const char*>(sample.data()), sample.size()));
@@ -263,7 +268,7 @@ static void DecideCodePagePair(OpenTable& table, int oemAnsi, int unmarkedPage) 
     if (!table.readTranslate) table.readTranslate = MakeUtf8ReadHook(dos);
     return;
   }
-  if (page && CodePagePairFor(page)) {
+  if (page) {
     UsePage(table, page);
     if (oemAnsi == 2) table.ansiText = 1;  // a mark is never overruled towards OEM
     return;
@@ -292,6 +297,13 @@ void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage) {
   // Case folding follows the DOS page of the pair; the built-in folding is Cyrillic.
   int page = PairOf(table).oemPage;
   if (page != 866 && !table.upperCaseHook) table.upperCaseHook = MakeUpperCaseHook(page);
+}
+
+bool RedecideUnmarkedCodePages(OpenTable& table, int oemAnsi, int unmarkedPage) {
+  if (OwnCodePage(table)) return false;
+  table.upperCaseHook = nullptr;  // the folding of the page decided before
+  DecideCodePages(table, oemAnsi, unmarkedPage);
+  return true;
 }
 
 }  // namespace zelt

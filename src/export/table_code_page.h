@@ -16,6 +16,13 @@ namespace zelt {
 // configuration's translation hooks are installed.
 void DecideCodePages(OpenTable& table, int oemAnsi, int unmarkedPage);
 
+// The page the table names itself, by its header mark or a ".cpg" file (kCodePageUtf8 for
+// UTF-8); 0 when it names none the program can use.
+int OwnCodePage(const OpenTable& table);
+// After the page for unmarked tables changed: a table that names no page of its own gets its
+// pair, ansiText and case folding decided again. Returns whether it did.
+bool RedecideUnmarkedCodePages(OpenTable& table, int oemAnsi, int unmarkedPage);
+
 // The page a sample of unmarked text looks written in: 866 for Cyrillic (OEM or ANSI is then
 // the vowel count's decision), 850, 1252, 852 or 1250 for Latin text, 0 when it shows nothing.
 int GuessTextCodePage(const uint8_t* bytes, size_t length);

@@ -1,10 +1,13 @@
 // The shared end of the filter commands and the query statements' WHERE clause.
 #include "expr/filter_condition.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "expr/condition.h"
+#include "expr/substitute.h"
+#include "table/table_file.h"
 #include "table/records.h"
 #include "table/sort.h"
 
@@ -72,6 +75,37 @@ FilterResult SetConditionFilter(OpenTable& table, std::string_view condition, bo
     return FilterResult::kNotEvaluated;
   }
   return FilterResult::kApplied;
+}
+
+std::optional<std::string> QuickFilterCondition(OpenTable& table, int32_t row, int field) {
+  if (field < 0 || field >= table.fieldCount || !ReadRecord(table, row)) return std::nullopt;
+  const auto& name = table.fields[size_t(field)].name;
+  std::string condition(name.data(), strnlen(name.data(), name.size()));
+  bool blankNumber = false;
+  std::string value(ConditionFieldText(table, field, blankNumber));
+  if (IsNumericField(table, field)) {
+    // A blank number counts as zero on the field's side; the value says the same.
+    if (blankNumber) value = "0";
+    value.erase(0, value.find_first_not_of(' '));
+    value.erase(value.find_last_not_of(' ') + 1);
+    condition += "=" + value;
+  } else {
+    if (value.find_first_of("&|") != std::string::npos) return std::nullopt;  // connectives even in quotes
+    const char quote = value.find('\'') == std::string::npos ? '\'' : '"';
+    if (value.find(quote) != std::string::npos) return std::nullopt;
+    // An empty text would equal every record over the shorter length: only the identical
+    // (empty) text may pass.
+    condition += value.empty() ? "==" : "=";
+    condition += quote + value + quote;
+  }
+  // The record the value came from must pass; anything the language reads otherwise (a blank
+  // or damaged number, brackets that do not balance) is no filter on this value.
+  const int32_t hideDeleted = table.hideDeleted;
+  table.hideDeleted = 0;
+  const bool passes = MatchRecord(table, condition);
+  table.hideDeleted = hideDeleted;
+  if (!passes) return std::nullopt;
+  return condition;
 }
 
 const char* FilterResultText(FilterResult result) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "table/filter.h"
@@ -36,6 +38,15 @@ FilterResult CheckFilterCondition(const OpenTable& table, std::string_view condi
 FilterResult SetConditionFilter(OpenTable& table, std::string_view condition, bool merge,
                                 const std::function<void(int32_t rows)>& start = {},
                                 const FilterProgress& progress = {});
+
+// The quick filter's condition for the value of `field` in view row `row`: the field's own
+// name, "=" and the value as a condition sees it (stored digits for D and T, display text
+// otherwise), quoted with a quote character the value does not hold; numbers stand unquoted.
+// None when the condition language cannot say it: a computed column, a value holding both
+// quote characters or a connective (& |), a record that cannot be read, or any other
+// condition that the record itself would not pass.
+std::optional<std::string> QuickFilterCondition(OpenTable& table, int32_t row, int field);
+inline constexpr const char* kQuickFilterRefusedMessage = "The value of this cell cannot be written as a filter condition.";
 
 // A short text for a refusal the user is told about; empty for kApplied and kNoComparison,
 // which change nothing and say nothing.

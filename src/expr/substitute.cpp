@@ -148,32 +148,39 @@ bool ApplySubstitution(OpenTable& table, const SubstitutionPlan& plan, std::stri
       }
       continue;
     }
-    char type = FieldType(table, piece.field);
-    // Dates go in as their stored digits; a binary date-time has none, so it goes in as the
-    // digits a text date-time would store, and compares like one.
-    const bool binaryDateTime = type == 'T' && FieldWidth(table, piece.field) == 8;
-    const char* value = binaryDateTime                 ? BinaryDateTimeDigits(table, piece.field)
-                        : (type == 'D' || type == 'T') ? FieldRawText(table, piece.field)
-                                                       : FieldText(table, piece.field);
-    size_t n = std::strlen(value);
-    if (IsNumericField(table, piece.field)) {
-      if (!append(value, n)) return false;
-      if (!HasDigit(value) && !append("0", 1)) return false;  // a blank number counts as zero
-    } else {
-      if (table.ansiText) {
-        // Converted to the screen's code page in the table's text buffer, which the next
-        // field read overwrites anyway.
-        char* buffer = table.textBuffer.data();
-        n = std::min(n, table.textBuffer.size() - 1);
-        if (value != buffer) std::memmove(buffer, value, n);
-        buffer[n] = '\0';
-        TranslateFromTable(table, reinterpret_cast<uint8_t*>(buffer), n);
-        value = buffer;
-      }
-      if (!append(value, n)) return false;
-    }
+    bool blankNumber = false;
+    const std::string_view value = ConditionFieldText(table, piece.field, blankNumber);
+    if (!append(value.data(), value.size())) return false;
+    if (blankNumber && !append("0", 1)) return false;  // a blank number counts as zero
   }
   return true;
+}
+
+std::string_view ConditionFieldText(OpenTable& table, int field, bool& blankNumber) {
+  blankNumber = false;
+  const char type = FieldType(table, field);
+  // Dates go in as their stored digits; a binary date-time has none, so it goes in as the
+  // digits a text date-time would store, and compares like one.
+  const bool binaryDateTime = type == 'T' && FieldWidth(table, field) == 8;
+  const char* value = binaryDateTime                 ? BinaryDateTimeDigits(table, field)
+                      : (type == 'D' || type == 'T') ? FieldRawText(table, field)
+                                                     : FieldText(table, field);
+  size_t n = std::strlen(value);
+  if (IsNumericField(table, field)) {
+    blankNumber = !HasDigit(value);
+    return {value, n};
+  }
+  if (table.ansiText) {
+    // Converted to the screen's code page in the table's text buffer, which the next field
+    // read overwrites anyway.
+    char* buffer = table.textBuffer.data();
+    n = std::min(n, table.textBuffer.size() - 1);
+    if (value != buffer) std::memmove(buffer, value, n);
+    buffer[n] = '\0';
+    TranslateFromTable(table, reinterpret_cast<uint8_t*>(buffer), n);
+    value = buffer;
+  }
+  return {value, n};
 }
 
 Substitution SubstituteFields(OpenTable& table, std::string_view text) {

@@ -22,6 +22,12 @@ struct Substitution {
   bool tooLong = false;       // the result exceeded kMaxSubstitutedLength (text then incomplete)
 };
 
+// The text field `field` of the record in recordBuffer stands for in a condition: D and T
+// fields their stored digits, other fields their display text, character text in the
+// screen's code page. `blankNumber` is set for a numeric field without a digit, which counts
+// as zero ("0" follows it). Valid until the next field of the table is read.
+std::string_view ConditionFieldText(OpenTable& table, int field, bool& blankNumber);
+
 // Substitutes the fields of the record in recordBuffer.
 Substitution SubstituteFields(OpenTable& table, std::string_view text);
 

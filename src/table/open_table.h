@@ -86,6 +86,7 @@ struct OpenTable {
   int32_t currentColumn = 0;
   int32_t topRow = 0;
   int32_t leftColumn = 0;
+  int64_t lastGoTo = 0;            // the number last typed into "Go to record"
   int32_t searchColumn = 0;        // column position the search looks in "By field"
   std::string canonicalPath;       // the file's real path: one table, one slot
   std::string tableAlias;          // from the data dictionary

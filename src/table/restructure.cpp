@@ -205,6 +205,7 @@ const char* RestructureStatusText(RestructureStatus status) {
     case RestructureStatus::kMemoFailed: return "Cannot write the memo file. The database was not changed.";
     case RestructureStatus::kBackupFailed: return "Cannot make the backup copy. The database was not changed.";
     case RestructureStatus::kCannotReplace: return "Cannot replace the database. It was not changed.";
+    case RestructureStatus::kEncoded: return "Decode the database before changing its structure.";
   }
   return "";
 }
@@ -222,6 +223,9 @@ int64_t PreparedRestructure::LostTotal() const {
 RestructureStatus PrepareRestructure(const FieldList& requested, OpenTable& table, const RestructureOptions& options,
                                      PreparedRestructure& out) {
   if (table.readOnlyFile || table.utf8Text) return RestructureStatus::kReadOnly;
+  // The copy converts values from the bytes on disk: encoded bytes would turn into garbage.
+  if (table.afterReadRecord || table.beforeWriteRecord || table.afterReadField || table.beforeWriteField)
+    return RestructureStatus::kEncoded;
   out.lock_ = std::make_unique<ChangeLock>(table);
   if (!out.lock_->held()) {
     out.lock_.reset();
@@ -279,7 +283,9 @@ RestructureStatus PrepareRestructure(const FieldList& requested, OpenTable& tabl
     if (IsMemoDescriptor(d) && g >= 0 && g < old->fieldCount && !IsMemoField(*old, g)) valueToMemo = true;
   }
   if (newMemo) {
-    if (!FileExists(memoPath)) {
+    // A table whose memo file is missing does not get an empty one: its block numbers would
+    // point into it, and the real file could no longer be put back.
+    if (!FileExists(memoPath) && !oldMemo) {
       if (!CreateMemoFile(table.tablePath, variant, options.dbfBlockSize)) return fail(RestructureStatus::kMemoFailed);
       out.memoPath_ = memoPath;
       out.memoCreated_ = true;

@@ -33,6 +33,7 @@ enum class RestructureStatus : int {
   kMemoFailed,     // a text could not be stored in the memo file
   kBackupFailed,   // the ".bak" copy could not be made
   kCannotReplace,  // the new file could not take the table's name
+  kEncoded,        // the table is read through a cipher
 };
 // The message for a status other than kDone.
 const char* RestructureStatusText(RestructureStatus status);

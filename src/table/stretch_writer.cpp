@@ -26,7 +26,13 @@ bool StretchWriter::Add(int32_t row, off_t at, const uint8_t* bytes, size_t leng
 
 bool StretchWriter::Flush() {
   if (pending_.empty()) return true;
-  MakeBackup(table_, false);
+  // No backup and the user would not go on without one: nothing of the walk is written.
+  if (!BackupBeforeChange(table_)) {
+    failedRow = pending_.front().row;
+    pending_.clear();
+    data_.clear();
+    return false;
+  }
   const off_t first = pending_.front().at;
   const off_t end = pending_.back().at + off_t(pending_.back().length);
   span_.resize(size_t(end - first));

@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "support/key_screens.h"
 #include "table/field_value.h"
+#include "table/file_io.h"
 #include "table/records.h"
 #include "ui/dialog.h"
 
@@ -232,6 +233,15 @@ TEST_F(FillDialog, ShowsItsSettingsAndTheSelectionAsTheList) {
   EXPECT_EQ(Column(kOut), (std::vector<std::string>{"    1.00", "    6.00", "    1.00", "    8.50"}));
 }
 
+TEST_F(FillDialog, StepAndMaximumComeBackAsTheyWereRead) {
+  Four();
+  Progression(false, 0.0000005, -12.25);
+  test::KeyScreens screens;
+  Run({kEsc});
+  EXPECT_EQ(screens.First().Text(14, 64, 10), "0.0000005 ");
+  EXPECT_EQ(screens.First().Text(15, 64, 10), "-12.25    ");
+}
+
 TEST_F(FillDialog, RecordListsAreClampedToTheView) {
   struct Case {
     const char* list;
@@ -289,6 +299,44 @@ TEST_F(FillDialog, AStepThatIsNoNumberFillsNothing) {
   Run({kEnter, kEnter});
   EXPECT_TRUE(screens.Last().Shows("The step is not a number."));
   EXPECT_EQ(Column(kOut)[0], "    1.00");
+}
+
+// A disk that takes no more bytes: the first write fails, the message names its record and
+// the file keeps every byte.
+TEST_F(FillDialog, AFailedWriteIsReportedWithTheRecordReached) {
+  struct Case {
+    const char* what;
+    bool calculator;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fill", false, "Cannot write record 1."},
+      {"calculator", true, "Cannot write record 3."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTable& t = Four(std::string(c.what) + ".dbf");
+    const std::vector<uint8_t> before = test::ReadFileBytes(dir_.File(std::string(c.what) + ".dbf"));
+    test::KeyScreens screens;
+    FileFault fault;
+    fault.writeBytesLeft = 0;
+    fault.error = ENOSPC;
+    SetFileFault(fault);
+    if (c.calculator) {
+      t.currentRow = 2;
+      App().calculatorColumn = kOut;
+      Type("7");
+      backend().PushKeys({kEnter, kTab, kTab, kEnter, kEnter});  // recalculate, OK, the message
+      HandleKey(kShiftF4);
+      EXPECT_EQ(ScriptLeft(), 0u);
+    } else {
+      Preset("7", kOut);
+      Run({kEnter, kEnter});
+    }
+    ClearFileFault();
+    EXPECT_TRUE(screens.Last().Shows(c.message));
+    EXPECT_EQ(test::ReadFileBytes(dir_.File(std::string(c.what) + ".dbf")), before);
+  }
 }
 
 TEST_F(CalcDialogs, SumShowsTheThreeTotals) {
@@ -377,6 +425,15 @@ TEST_F(CalcDialogs, GroupCommandsSetTheMarksOfAllOrOfTheListedRecords) {
   EXPECT_EQ(marks(), "*   ");
   GroupAllDelete(t);
   EXPECT_EQ(marks(), "****");
+
+  // The line takes both separators the list walk reads.
+  App().groupList.clear();
+  for (char c : std::string("1;3,4")) backend().PushKey(KeyCode(uint8_t(c)));
+  backend().PushKey(kEnter);
+  GroupRecall(t);
+  EXPECT_EQ(ScriptLeft(), 0u);
+  EXPECT_EQ(App().groupList, "1;3,4");
+  EXPECT_EQ(marks(), " *  ");
 }
 
 }  // namespace

@@ -78,6 +78,22 @@ TEST_F(CellEdit, TheRecordIsWrittenOnceWhenTheCursorLeavesItAndOnlyThatRecordCha
   EXPECT_EQ(EditorText(), "  2.00");  // the editor reloaded on the next record
 }
 
+TEST_F(CellEdit, TheFormEditsFieldsDownwardsAndWritesWhenTheRecordChanges) {
+  OpenTable& t = ThreeRecords();
+  DrawAll();
+  Press(0x3C00);  // F2
+  Press(kF4);
+  Press(kKeyDown);  // the next field
+  EXPECT_EQ(App().cellEditor->y, 4);
+  Type("7");
+  EXPECT_EQ(test::RowText(4, App().formValueColumn, 6), "7     ");
+  Press(kKeyRight);  // the next record
+  EXPECT_EQ(t.currentRow, 1);
+  EXPECT_EQ(FileRecord(t, 0), " ALPHA       7.00");
+  EXPECT_EQ(test::RowText(4, App().formValueColumn, 6), "  2.00");
+  EXPECT_EQ(test::AttrAt(App().formValueColumn, 4), Console().colors.Edit);
+}
+
 // One field of each type, an old value, the keys typed after F4, and what the field holds
 // after F4 saves (or the error that keeps the old bytes).
 struct TypeCase {

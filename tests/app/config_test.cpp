@@ -172,7 +172,7 @@ TEST(ConfigGroups, OptionsIntoAFileWithoutTheSection) {
   ASSERT_TRUE(WriteConfigGroupTo(path, ConfigGroup::kOptions, options));
   EXPECT_EQ(ReadText(path),
             "[Colors]\r\nFrame=0x1F\r\n;\r\n[Options]\r\n"
-            "Dontkeeppos=0\r\nAliases=1\r\nReadOnly=0\r\nBakFiles=0\r\nConfirmation=0\r\nProgressBar=1\r\n"
+            "TableCodePage=0\r\nDontkeeppos=0\r\nAliases=1\r\nReadOnly=0\r\nBakFiles=0\r\nConfirmation=0\r\nProgressBar=1\r\n"
             "ScrollBars=1\r\nEnterDown=1\r\nDeleteDown=1\r\nMemo=0\r\nOEMAnsi=0\r\nAlignment=0\r\n"
             "DateChar=/\r\nSeparator=0\r\nDateFormat=3\r\nStartMode=0\r\n");
   // Read back, the values are the ones written.
@@ -231,6 +231,7 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   changed.dbfBlockSize = 64;
   changed.searchDirection = 1;
   changed.replaceExpression = "new\r\nline";  // a line end would split the file
+  changed.tableCodePage = 852;                 // chosen in the options dialog
   test::TempDir dir;
   std::string path = dir.File("zelt.ini");
   for (ConfigGroup g : {ConfigGroup::kOptions, ConfigGroup::kAppendFrom, ConfigGroup::kExport,
@@ -258,9 +259,10 @@ TEST(ConfigGroups, EveryGroupWritesWhatItReadsBack) {
   EXPECT_EQ(back.options.dbfBlockSize, 64);
   EXPECT_EQ(back.options.searchDirection, 1);
   EXPECT_EQ(back.options.replaceExpression, "new");
+  EXPECT_EQ(back.options.tableCodePage, 852);
   // Keys that are set by editing the file are never written.
   std::string text = ReadText(path);
-  for (const char* key : {"HelpFile", "ScreenCodePage", "TableCodePage", "EscapeDelay", "ToAnsi", "[Colors]", "[Frames]"}) {
+  for (const char* key : {"HelpFile", "ScreenCodePage", "EscapeDelay", "ToAnsi", "[Colors]", "[Frames]"}) {
     EXPECT_EQ(text.find(key), std::string::npos) << key;
   }
 }

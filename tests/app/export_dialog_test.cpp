@@ -91,6 +91,20 @@ TEST_F(ExportDialog, DrawsItsControlsAndPresetsTheSelection) {
   EXPECT_NE(s.Text(2, 0, 80).find("Export"), std::string::npos);
 }
 
+TEST_F(ExportDialog, TheListLineComesBackAsTheDialogLeftIt) {
+  Three();
+  App().selectionList = {0, 2};
+  backend().PushKey(kEsc);
+  HandleKey(kCtrlF9);
+  // Without a selection the next dialog shows the list left last time; the range comes from
+  // the options.
+  App().selectionList.clear();
+  DialogTemplate t = ExportDialogTemplate({});
+  EXPECT_EQ(t.controls[8].edit.text, "1,3");
+  EXPECT_EQ(t.values[1], 0);
+  ReleaseDialog(t);
+}
+
 TEST_F(ExportDialog, OkNeedsANameABandAndAListForFollowing) {
   Three();
   const std::string out = dir_.File("none.txt");

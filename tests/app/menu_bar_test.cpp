@@ -163,7 +163,7 @@ TEST_F(MenuBar, ItemStatesFollowTheProgramState) {
   };
   const Case cases[] = {
       {"plain table", [](OpenTable&) {}, kCommandsMenu,
-       {{"&Append", kItemDisabled}, {"&Pack", kItemDisabled}, {"-", kItemDisabled}}},  // no commands yet
+       {{"&Append", 0}, {"&Pack", 0}, {"-", kItemDisabled}}},
       {"plain table, view", [](OpenTable& t) { t.firstMemoField = 1; }, kViewMenu,
        {{"&Browse", kItemChecked}, {"&Fields", 0}, {"&Reverse", 0}, {"&Memo", 0}, {"&Hide deleted records", 0}}},
       {"no memo field", [](OpenTable&) {}, kViewMenu, {{"&Memo", kItemDisabled}}},
@@ -347,6 +347,17 @@ TEST_F(MenuBar, OrganizeFavouritesEditsTheFileAndTheMenuFollows) {
   backend().PushKey(kKeyEsc);
   HandleKey(kAltO);
   EXPECT_EQ(MenuSpec(MenuTableOf(kFavoritesMenu)).items.size(), 2u);
+}
+
+TEST_F(MenuBar, AFavouriteThatDoesNotOpenSaysSo) {
+  Table();
+  AddToListFile(dir_.File("gone.dbf"), ".fvr");
+  test::KeyScreens screens;
+  backend().PushKeys({kKeyDown, kKeyDown, kKeyEnter, kKeyEnter});
+  HandleKey(kAltO);
+  EXPECT_TRUE(screens.Last().Shows("Cannot open file"));
+  EXPECT_EQ(App().lastSlot, 0);
+  EXPECT_EQ(App().currentSlot, 0);
 }
 
 TEST_F(MenuBar, NoFavouritesNoSeparator) {

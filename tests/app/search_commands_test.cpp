@@ -97,6 +97,19 @@ TEST_F(SearchCommandsTest, SearchDialogFindsMovesAndSavesItsKeys) {
   EXPECT_EQ(t.currentColumn, 0);
 }
 
+// The hit row stands in the middle of the grid, whatever the grid's height.
+TEST_F(SearchCommandsTest, TheHitRowIsShownInTheMiddleOfTheGrid) {
+  std::vector<std::pair<std::string, std::string>> rows(60, {"a", "b"});
+  rows[40] = {"X", ""};
+  OpenTable& t = Grid(rows);
+  App().options.searchExpression = "X";
+  Run(kF7, {kEnter});
+  EXPECT_EQ(t.currentRow, 40);
+  EXPECT_EQ(t.topRow, 40 - GridRowCount() / 2);
+  Redraw();
+  EXPECT_EQ(test::RowText(4 + GridRowCount() / 2, 3, 1), "X");
+}
+
 TEST_F(SearchCommandsTest, ShiftF7SearchesUpAndTheMenuEntryKeepsTheLastDirection) {
   OpenTable& t = Grid({{"X", ""}, {"", ""}, {"", ""}, {"", "X"}});
   t.currentRow = 2;
@@ -177,15 +190,18 @@ TEST_F(SearchCommandsTest, ReplaceAsksAtEachHitAndAllDoesTheRest) {
 }
 
 TEST_F(SearchCommandsTest, ReplaceCancelStopsAndReadOnlyDoesNothing) {
-  Grid({{"AB", "AB"}});
+  OpenTable& t = Grid({{"AB", "AB"}});
   App().options.searchExpression = "AB";
   App().options.replaceExpression = "X";
   Run(kCtrlF7, {kEnter, kEsc});
   EXPECT_EQ(Stored(0, 0), "AB    ");
   Run(kCtrlF7, {kEnter, kRight, kRight, kRight, kEnter});  // Cancel
   EXPECT_EQ(Stored(0, 0), "AB    ");
-  App().readOnlySwitch = 1;
+  t.readOnlyFile = true;
   Run(kCtrlF7, {});  // no dialog: the script is empty
+  t.readOnlyFile = false;
+  App().readOnlySwitch = 1;
+  Run(kCtrlF7, {});
   EXPECT_EQ(Stored(0, 0), "AB    ");
 }
 
@@ -210,6 +226,22 @@ TEST_F(SearchCommandsTest, ReplaceAllTellsTheRefusalsOnce) {
   EXPECT_EQ(Stored(1, 0), "bX    ");
   EXPECT_EQ(Stored(1, 1), "ABCDEF");
   EXPECT_EQ(Stored(2, 0), "ABCDEF");
+}
+
+// Yes on a cell that cannot take the new text: the reason at once, the bytes as they were,
+// and the walk goes on to the next hit.
+TEST_F(SearchCommandsTest, ReplaceYesSaysWhyACellIsRefused) {
+  Grid({{"aX", ""}, {"X", ""}});
+  App().options.searchExpression = "X";
+  App().options.replaceExpression = "ABCDEF";
+  test::KeyScreens screens;
+  Run(kCtrlF7, {kEnter, kEnter, kEnter, kEnter, kEnter});  // OK, Yes, OK on the reason, Yes, OK
+  ASSERT_GE(screens.size(), 3u);
+  EXPECT_TRUE(screens[2].Shows("The new text does not fit the field."));
+  EXPECT_EQ(screens[2].context, 100);
+  EXPECT_EQ(Stored(0, 0), "aX    ");
+  EXPECT_EQ(Stored(1, 0), "ABCDEF");
+  EXPECT_TRUE(screens.Last().Shows("not found..."));
 }
 
 TEST_F(SearchCommandsTest, ReplaceAllNamesTheRecordItCouldNotWrite) {

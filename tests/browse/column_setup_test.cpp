@@ -46,6 +46,7 @@ TEST_F(ColumnSetup, ShowsEveryColumnWithItsMarksAndTheCursorOnAMark) {
   ASSERT_EQ(screens.size(), 3u);
   const test::WaitScreen& s = screens.First();
   EXPECT_EQ(s.context, kColumnSetupContext);
+  EXPECT_TRUE(s.Shows(" Column setup "));
   const std::string heading = "  # Name                             Visible  ReadOnly Fixed";
   EXPECT_EQ(s.Text(4, kLeft, int(heading.size())), heading);
   const std::string row = "  1 A                                 [x]      [ ]      [ ]";

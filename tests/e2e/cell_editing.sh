@@ -123,4 +123,49 @@ sleep 0.3
 keys Escape
 wait_for "zelt-exit:0"
 expect_count "zap" "0 []"
+
+# The same commands through the Commands menu (Alt+M and the items' hot letters).
+"$PY" - "$work/people.dbf" <<'PYEOF'
+import sys, dbf
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_WRITE)
+for name in ('Ann', 'Bob', 'Cyd'):
+    t.append((name, 1, None, False, ''))
+t.close()
+PYEOF
+expect_count "refilled" "3 ['Ann', 'Bob', 'Cyd']"
+run_zelt people.dbf
+wait_for "[0]people.dbf" || exit 1
+keys M-m
+wait_for "Truncate" || exit 1
+keys a
+wait_for "4 / 4"
+keys C-Home
+wait_for "1 / 4"
+keys M-m
+wait_for "Truncate"
+keys d
+wait_for "1 / 3"
+keys DC
+sleep 0.3
+keys M-m
+wait_for "Truncate"
+keys p
+wait_for "Do you wish to pack database?"
+keys Enter
+wait_for "2 / 2"
+keys Escape
+wait_for "zelt-exit:0"
+expect_count "menu append, delete, mark and pack" "2 ['Cyd', '']"
+run_zelt people.dbf
+wait_for "[0]people.dbf" || exit 1
+keys M-m
+wait_for "Truncate"
+keys z
+wait_for "Do you wish to zap database?"
+keys Left Enter
+sleep 0.3
+keys Escape
+wait_for "zelt-exit:0"
+expect_count "menu zap" "0 []"
 finish

@@ -67,8 +67,11 @@ TEST_F(ExportTest, RecordRangesFollowTheListAndTheCurrentRow) {
   settings_.columnHeaderBand = 0;
   settings_.copyDeleted = 1;
   settings_.recordRange = 2;
-  settings_.recordList = "4,1-2,9";
-  EXPECT_EQ(Export(kExportText), "DAN       |  1 \r\nANN       |  7 \r\nBOB       | 42 \r\n");
+  for (const char* list : {"4,1-2,9", "4;1-2;9"}) {
+    SCOPED_TRACE(list);
+    settings_.recordList = list;
+    EXPECT_EQ(Export(kExportText), "DAN       |  1 \r\nANN       |  7 \r\nBOB       | 42 \r\n");
+  }
   settings_.recordList = "5-3";
   EXPECT_EQ(Export(kExportText), "");
   settings_.recordRange = 1;

@@ -13,6 +13,7 @@
 #include "table/header_repair.h"
 #include "table/lock.h"
 #include "table/records.h"
+#include "table/stretch_writer.h"
 #include "table/records_test_tables.h"
 
 namespace zelt {
@@ -182,9 +183,14 @@ TEST(Backup, FailedCopyKeepsThePreviousBackupAndAsks) {
     SetFileFault(fault);
     EXPECT_EQ(ToggleMark(*table, 0), 0);
     EXPECT_EQ(InsertRecord(*table, 0, true), 0);
+    StretchWriter walk(*table);  // a bulk walk (fill, group marks, replace all)
+    const uint8_t mark = '*';
+    EXPECT_TRUE(walk.Add(0, PhysicalRecordOffset(*table, 0), &mark, 1));
+    EXPECT_FALSE(walk.Flush());
+    EXPECT_EQ(walk.failedRow, 0);
     ClearFileFault();
   }
-  EXPECT_EQ(asked, 2);  // once per change, also for the steps of an insert
+  EXPECT_EQ(asked, 3);  // once per change, also for the steps of an insert
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(ReadFileBytes(dir.File("t.bak")), (std::vector<uint8_t>{'g', 'o', 'o', 'd'}));
   size_t files = 0;
@@ -193,9 +199,9 @@ TEST(Backup, FailedCopyKeepsThePreviousBackupAndAsks) {
   goOn = true;
   table->bakPath = dir.File("missing/t.bak");
   EXPECT_EQ(ToggleMark(*table, 0), 1);
-  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(asked, 4);
   EXPECT_EQ(ToggleMark(*table, 0), 1);  // the user chose to go on: not asked again
-  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(asked, 4);
 }
 
 // A table that already lives where its backup would go must not be replaced by the copy.

@@ -307,6 +307,11 @@ TEST(Restructure, RefusedForAReadOnlyTableAndALockHeldElsewhere) {
     std::unique_ptr<OpenTable> t = OpenTableFile(path);
     EXPECT_EQ(RestructureTable(WithNewField(*t), *t, {}), RestructureStatus::kLocked);
   }
+  {
+    std::unique_ptr<OpenTable> t = OpenTableFile(path);
+    t->afterReadRecord = [](OpenTable&) {};  // an encoded table
+    EXPECT_EQ(RestructureTable(WithNewField(*t), *t, {}), RestructureStatus::kEncoded);
+  }
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"t.dbf"}));
 }
@@ -377,6 +382,15 @@ TEST(Restructure, PermissionBitsAndAliasesGoWithTheTable) {
   EXPECT_STREQ(n->aliases[1].data(), "First");
   ASSERT_EQ(ReadRecord(*n, 0), 1);
   EXPECT_STREQ(FieldText(*n, 0), "BBBB");
+}
+
+TEST(Restructure, AMissingMemoFileIsNotReplacedByAnEmptyOne) {
+  TempDir dir;
+  std::string path = CopyFixture(dir, "fixtures/dbase_83_missing_memo.dbf", "t.dbf");
+  std::unique_ptr<OpenTable> t = OpenTableFile(path);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(RestructureTable(WithNewField(*t), *t, {}), RestructureStatus::kDone);
+  EXPECT_FALSE(FileExists(dir.File("t.dbt")));
 }
 
 TEST(Restructure, ABackupLeftFromBeforeIsReplaced) {
