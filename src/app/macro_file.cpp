@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/main_loop.h"
 #include "app/user_dir.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
@@ -39,6 +40,10 @@ void InstallMacroServices() {
   s.recordKey = RecordKey;
   s.toggleRecording = ToggleRecordingAndSave;
   s.startMacro = StartMacro;
+  // The keys of a command begin at a wait of the main loop.
+  s.macroWaitStarts = [](int context) {
+    if (context == kMainLoopHelp) MarkRecording();
+  };
 }
 
 }  // namespace
@@ -54,6 +59,7 @@ void LoadMacros() {
 bool SaveMacros() { return ReplaceFileContents(MacroFilePath(), FormatMacros(Macros())); }
 
 void RecordMacroCommand(OpenTable&) {
+  if (MacroRecording()) DropKeysAfterMark();
   if (KeyServices().toggleRecording) KeyServices().toggleRecording();
 }
 

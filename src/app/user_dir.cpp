@@ -89,7 +89,12 @@ std::string UserFilePath(const std::string& name) { return UserDirectory() + "/"
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs{UserDirectory()};
   std::string exe = ExecutableDirectory();
-  if (!exe.empty()) dirs.push_back(exe);
+  if (!exe.empty()) {
+    dirs.push_back(exe);
+    // An installed program (prefix/bin) finds its data in prefix/share/zelt, whatever the
+    // prefix it was built for.
+    dirs.push_back(exe + "/../share/zelt");
+  }
   dirs.push_back(ZELT_DATA_DIR);
   return dirs;
 }

@@ -18,7 +18,8 @@ void PinUserDirectory();
 // A file of the program in the per-user directory ("zelt.ini", "zelt.lst", ...).
 std::string UserFilePath(const std::string& name);
 // Where read-only data (help/, tbl/) is looked up, in order: the per-user directory, the
-// directory of the executable, the installed data directory.
+// directory of the executable (the build tree), ../share/zelt beside it (an installed
+// program under any prefix), the data directory of the configured prefix.
 std::vector<std::string> DataDirectories();
 // The first existing `relative` path (file or directory) in DataDirectories(), or "".
 std::string FindDataFile(const std::string& relative);

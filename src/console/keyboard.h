@@ -52,6 +52,8 @@ struct WaitKeyServices {
   std::function<void(KeyCode)> recordKey;       // RecordKey
   std::function<void()> toggleRecording;        // ToggleRecording (Ctrl+Del)
   std::function<bool(KeyCode)> startMacro;      // StartMacro: true when a macro now plays
+  // Told the context of each wait that starts while recording, before its key is read.
+  std::function<void(int)> macroWaitStarts;
   std::function<void(int, const IdleRoutine&)> showHelp;  // help for a context number
   // Called as each wait starts, so the key bar is drawn whole at the first idle pass even
   // when the shift state has not changed (a window may have covered it).

@@ -16,6 +16,7 @@ struct MacroState {
   std::vector<KeyMacro> table;
   bool recording = false;
   std::vector<KeyCode> recorded;
+  size_t mark = 0;
   bool playing = false;
   size_t playingMacro = 0;
   size_t nextKey = 0;
@@ -139,6 +140,7 @@ bool ToggleRecording() {
   MacroState& s = State();
   if (!s.recording) {
     s.recorded.clear();
+    s.mark = 0;
     s.recording = true;
     return false;
   }
@@ -160,6 +162,13 @@ void RecordKey(KeyCode key) {
   if (key == 0 || !s.recording || s.unrecorded > 0) return;
   s.recorded.push_back(key);
   if (s.recorded.size() >= kMaxMacroKeys && KeyServices().toggleRecording) KeyServices().toggleRecording();
+}
+
+void MarkRecording() { State().mark = State().recorded.size(); }
+
+void DropKeysAfterMark() {
+  MacroState& s = State();
+  if (s.mark < s.recorded.size()) s.recorded.resize(s.mark);
 }
 
 bool StartMacro(KeyCode key) {

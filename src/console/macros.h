@@ -43,6 +43,11 @@ bool MacroPlaying();
 // desire key"). Returns true when the macro table changed and is to be saved.
 bool ToggleRecording();
 void RecordKey(KeyCode key);
+// Marks the keys recorded so far; DropKeysAfterMark forgets the ones recorded since. A
+// recording ended from a menu drops the keys that opened the menu and chose the item, which
+// would otherwise start a recording again when played.
+void MarkRecording();
+void DropKeysAfterMark();
 // Starts the macro bound to `key` when nothing is recorded or played; true when it plays.
 bool StartMacro(KeyCode key);
 // The next key of the playing macro; playing ends after its last key. 0 when none plays.

@@ -48,6 +48,7 @@ KeyCode WaitKey(int context, const IdleRoutine& idle) {
       if (k != 0) return k;
     }
     if (s.redrawKeyBar) s.redrawKeyBar();
+    if (Recording(s) && s.macroWaitStarts) s.macroWaitStarts(context);
     ShowMouse();
     for (;;) {
       // The idle routine runs before every wait, so it also runs at once after each key;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr KeyCode kA = 0x1E61, kB = 0x3062, kC = 0x2E63;
 
-TEST(MacroFile, LinesAreReadAsTheFileFormatSays) {
+TEST(MacroText, LinesAreReadAsTheFileFormatSays) {
   struct Case {
     const char* name;
     std::string text;
@@ -44,7 +44,7 @@ TEST(MacroFile, LinesAreReadAsTheFileFormatSays) {
   }
 }
 
-TEST(MacroFile, WrittenFormReadsBackAndLinesHaveNoLengthLimit) {
+TEST(MacroText, WrittenFormReadsBackAndLinesHaveNoLengthLimit) {
   std::vector<KeyCode> many(200000, kA);  // a line of 1.6 MB
   many.back() = kB;
   const std::vector<KeyMacro> macros = {{0x8500, {kA, kB}}, {0x8600, many}};

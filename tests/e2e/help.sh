@@ -40,7 +40,19 @@ keys Escape
 sleep 0.3
 check_not list-closed "Append record"
 
-# F1 in a question: the memo editor's save question has the memo editor's topic.
+# F1 in a question: F5's question has the append topic; Esc answers it with no record added.
+keys F5
+wait_for "Do you wish to append record to database?"
+keys F1
+wait_for "Help: Append record"
+keys Escape
+sleep 0.3
+check append-question-kept "Do you wish to append record to database?"
+keys Escape
+sleep 0.3
+check no-record-added "1 / 8"
+
+# The memo editor's save question has the memo editor's topic.
 keys Space
 wait_for "Memo editor"
 keys q

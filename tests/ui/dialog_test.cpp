@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/macros.h"
 #include "console/screen.h"
 #include "support/key_screens.h"
 #include "support/screen_helpers.h"
 #include "ui/dialog.h"
+#include "ui/edit_line.h"
 
 namespace zelt {
 namespace {
@@ -399,6 +401,29 @@ TEST(Dialog, EmptyTemplateReturnsAtOnce) {
   DialogTemplate t;
   t.controls = {DialogControl{}};  // only the end mark
   EXPECT_EQ(RunDialog(t), 0);
+}
+
+TEST(Dialog, WhatIsTypedIntoAMaskedLineIsNotRecordedIntoAMacro) {
+  VirtualConsole console;
+  FreeMacros();
+  WaitKeyServices& s = KeyServices();
+  s.macroRecording = MacroRecording;
+  s.recordKey = RecordKey;
+  s.toggleRecording = [] { ToggleRecording(); };
+  DialogTemplate t = Box(20, 8, 59, 13, 25);
+  t.controls = {EditControl(40, 10, 21, 32), EditControl(40, 11, 21, 32), ButtonControl(22, 12, "OK", 1, 1)};
+  PrepareDialog(t);
+  t.controls[0].edit.mode |= kEditMasked;
+  // Recording starts in the masked line: "pw" there, Tab, "x" in the plain line, Enter.
+  console.backend().PushKeys({kKeyCtrlDel, 'p', 'w', kKeyTab, 'x', kKeyEnter});
+  EXPECT_EQ(RunDialog(t), 1);
+  EXPECT_EQ(t.controls[0].edit.text, "pw");
+  console.backend().PushKeys({kKeyCtrlDel, kKeyF11, kKeyEsc});
+  EXPECT_EQ(WaitKey(10, nullptr), kKeyEsc);
+  ASSERT_EQ(Macros().size(), 1u);
+  EXPECT_EQ(Macros()[0].keys, (std::vector<KeyCode>{'x', kKeyEnter}));
+  ReleaseDialog(t);
+  FreeMacros();
 }
 
 }  // namespace
