@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/block_commands.h"
 #include "app/edit_harness.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
@@ -405,6 +406,27 @@ TEST_F(CellEdit, CommandsThatChangeTheOrderWriteThePendingEditToItsRecordFirst) 
   EXPECT_EQ(FileRecord(t, 2), " Z    3");
   EXPECT_EQ(FileRecord(t, 0).substr(1, 2), "R1");
   EXPECT_EQ(FileRecord(t, 1).substr(1, 2), "R2");
+}
+
+// Cutting or deleting a block while a cell of the same record is being edited: the typed
+// text is written first and the cleared cells stay cleared when the record is left.
+TEST_F(CellEdit, ABlockCommandDuringAnEditKeepsBothChanges) {
+  int n = 0;
+  for (void (*command)(OpenTable&) : {CutBlockCommand, DeleteBlockCommand}) {
+    OpenTable& t = Open(test::WriteTestTable(dir_.File("block" + std::to_string(++n) + ".dbf"),
+                                             {{"NAME", 'C', 10}, {"NUM", 'N', 6, 2}},
+                                             {{{"ALPHA", "  1.00"}}, {{"BETA", "  2.00"}}}));
+    DrawAll();
+    Press(kF4);
+    test::EditTest::Type("Zed");
+    Press(kKeyRight);  // to NUM: the text is in the edit copy only
+    command(t);
+    Press(kKeyDown);
+    const std::vector<std::string> after = FileRecords(t);
+    EXPECT_EQ(after[0], " Zed             ");
+    EXPECT_EQ(after[1], " BETA        2.00");
+    Press(kF4);
+  }
 }
 
 }  // namespace
