@@ -123,11 +123,11 @@ class CellTypes : public CellEdit, public ::testing::WithParamInterface<TypeCase
 
 TEST_P(CellTypes, TypedTextReachesTheFileOrKeepsTheOldBytes) {
   const TypeCase& c = GetParam();
-  test::TableSpec spec;
-  spec.version = 0x30;
-  spec.fields = {{"F", c.field.type, c.field.width, c.field.decimals}, {"OTHER", 'C', 3}};
-  spec.records = {" " + c.old + "abc", " " + c.old + "xyz"};
-  OpenTable& t = Open(test::WriteTable(dir_.File("types.dbf"), spec));
+  test::TableSpec layout;
+  layout.version = 0x30;
+  layout.fields = {{"F", c.field.type, c.field.width, c.field.decimals}, {"OTHER", 'C', 3}};
+  layout.records = {" " + c.old + "abc", " " + c.old + "xyz"};
+  OpenTable& t = Open(test::WriteTable(dir_.File("types.dbf"), layout));
   SetDateOptions(t, c.dateFormat, '.');
   DrawAll();
   const std::vector<std::string> before = FileRecords(t);
@@ -316,11 +316,11 @@ TEST_F(CellEdit, AFailedWriteIsToldOnceAndTheEditStaysPending) {
 }
 
 TEST_F(CellEdit, MemoCellsTakeNoTypingCuttingOrPastingUnlessShownAsNumbers) {
-  test::TableSpec spec;
-  spec.version = 0x83;
-  spec.fields = {{"NAME", 'C', 4}, {"NOTE", 'M', 10}};
-  spec.records = {" abcd         7"};
-  OpenTable& t = Open(test::WriteTable(dir_.File("memo.dbf"), spec));
+  test::TableSpec layout;
+  layout.version = 0x83;
+  layout.fields = {{"NAME", 'C', 4}, {"NOTE", 'M', 10}};
+  layout.records = {" abcd         7"};
+  OpenTable& t = Open(test::WriteTable(dir_.File("memo.dbf"), layout));
   DrawAll();
   t.currentColumn = 1;
   Press(kF4);
@@ -438,12 +438,12 @@ namespace {
 class ReadOnlyCells : public test::EditTest {};
 
 TEST_F(ReadOnlyCells, OnlyFieldsATypedTextCanBeStoredInAreEditable) {
-  test::TableSpec spec;
-  spec.version = 0x30;
-  spec.fields = {{"C", 'C', 2},  {"M", 'M', 4}, {"G", 'G', 4},  {"B8", 'B', 8},
+  test::TableSpec layout;
+  layout.version = 0x30;
+  layout.fields = {{"C", 'C', 2},  {"M", 'M', 4}, {"G", 'G', 4},  {"B8", 'B', 8},
                  {"B10", 'B', 10}, {"X", 'X', 2}, {"_NullFlags", '0', 1}, {"N", 'N', 3}};
-  spec.records = {" " + std::string(2 + 4 + 4 + 8 + 10 + 2 + 1 + 3, ' ')};
-  OpenTable& t = Open(test::WriteTable(dir_.File("ro.dbf"), spec));
+  layout.records = {" " + std::string(2 + 4 + 4 + 8 + 10 + 2 + 1 + 3, ' ')};
+  OpenTable& t = Open(test::WriteTable(dir_.File("ro.dbf"), layout));
   ASSERT_EQ(t.fieldCount, 8);
   struct Case {
     int field;
