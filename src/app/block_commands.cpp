@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/calc_report.h"
 #include "browse/block_clipboard.h"
 #include "browse/commit_edit.h"
 #include "browse/redraw_flags.h"
@@ -51,6 +52,11 @@ bool Copy(OpenTable& table, const CellBlock& block) {
 
 void TellWriteResult(const BlockResult& result) {
   if (!result.ok) TellFailure("write", result.failedRow);
+  if (result.refused > 0) {
+    WalkReport report;
+    report.refused = result.refused;
+    ReportWalk(report);
+  }
   App().redrawFlags |= kRedrawRows;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "browse/commit_edit.h"
 #include "browse/layout.h"
 #include "browse/redraw_flags.h"
 #include "browse/view_state.h"
@@ -60,9 +61,10 @@ std::vector<std::string> SplitCells(std::string_view line) {
   return cells;
 }
 
-void StoreCell(OpenTable& table, int field, const std::string& text) {
-  BlankField(table, field);
-  StoreFieldValue(table, field, text.c_str(), std::strtod(text.c_str(), nullptr));
+// A pasted cell is stored as a typed one: a value the field cannot hold (text in a number,
+// a number too wide) leaves the field as it was, and false is returned.
+bool StoreCell(OpenTable& table, int field, const std::string& text) {
+  return StoreTypedText(table, field, text).empty();
 }
 
 }  // namespace
@@ -148,16 +150,19 @@ BlockResult PasteText(OpenTable& table, std::string_view clipboard, int32_t row,
         BlankRecord(table);
         for (size_t k = 0; k < cells.size(); ++k) {
           const int field = FieldAtPosition(table, position + int(k));
-          if (PastableField(table, field)) StoreCell(table, field, cells[k]);
+          if (PastableField(table, field) && !StoreCell(table, field, cells[k])) ++result.refused;
         }
-        if (!AppendRecord(table, false)) return {0, row};
+        if (!AppendRecord(table, false)) return {0, row, result.refused};
       } else {
-        if (!ReadRecord(table, row)) return {0, row};
+        if (!ReadRecord(table, row)) return {0, row, result.refused};
         for (size_t k = 0; k < cells.size(); ++k) {
           const int field = FieldAtPosition(table, position + int(k));
           if (!PastableField(table, field)) continue;
-          StoreCell(table, field, cells[k]);
-          if (!WriteField(table, row, field)) return {0, row};
+          if (!StoreCell(table, field, cells[k])) {
+            ++result.refused;
+            continue;
+          }
+          if (!WriteField(table, row, field)) return {0, row, result.refused};
         }
       }
     }

@@ -29,6 +29,7 @@ CellBlock CurrentBlock(const OpenTable& table);
 struct BlockResult {
   int ok = 1;
   int32_t failedRow = -1;
+  int32_t refused = 0;  // pasted values the field could not hold: its bytes were kept
 };
 
 // Called with each row done, for the progress window.

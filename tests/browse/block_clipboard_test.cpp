@@ -96,7 +96,9 @@ TEST_F(BlockClipboardTest, PasteBelowTheLastRowAppendsRecordsByTheirPhysicalNumb
     SCOPED_TRACE(order);
     OpenTable& t = Open(Table("a.dbf", 3));
     if (order == 1) t.reverseOrder = 1;
-    if (order == 2) ASSERT_GT(SetFilter(t, std::string_view("NUM>1")), 0);
+    if (order == 2) {
+      ASSERT_GT(SetFilter(t, std::string_view("NUM>1")), 0);
+    }
     const int32_t last = VisibleCount(t) - 1;
     ASSERT_EQ(PasteText(t, "L1\r\nL2\r\nL3\r\n", last, 0).ok, 1);
     const std::vector<uint8_t> bytes = ReadFileBytes(t.tablePath);
@@ -143,6 +145,19 @@ TEST_F(BlockClipboardTest, PasteLeavesMemoFieldsAloneAndDeleteBlanksTheBlock) {
   ASSERT_EQ(CutBlock(t, {0, 1, 2, 2}).ok, 1);
   EXPECT_EQ(ClipboardGet().value_or("?"), " 9\r\n 6\r\n");
   EXPECT_EQ(RecordText(ReadFileBytes(path), header, record, 1), std::string(record, ' '));
+}
+
+// A pasted value the field cannot hold (text in a number, a number too wide) leaves the
+// field's bytes as they were and is counted; the other cells of the row are stored.
+TEST_F(BlockClipboardTest, AValueTheFieldCannotHoldKeepsItsOldBytes) {
+  const std::string path = Table("t.dbf", 2);
+  OpenTable& t = Open(path);
+  const BlockResult result = PasteText(t, "x1\tabc\tz1\r\nx2\t12345\tz2\r\n", 0, 0);
+  EXPECT_EQ(result.ok, 1);
+  EXPECT_EQ(result.refused, 2);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  EXPECT_EQ(RecordAt(bytes, 0), " x1    1   z1 ");  // NUM as the fixture stored it
+  EXPECT_EQ(RecordAt(bytes, 1), " x2    2   z2 ");
 }
 
 }  // namespace

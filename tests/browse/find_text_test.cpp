@@ -184,8 +184,12 @@ TEST_F(FindTextTest, ReplaceAllOnFileBytesInEachView) {
     auto t = OpenTableFile(path_);
     ASSERT_TRUE(t);
     InstallExpressionHooks();  // as the program does at start-up
-    if (c.view == 1) ASSERT_EQ(SetFilter(*t, "K=1"), 4);
-    if (c.view == 2) ASSERT_EQ(SortBy(*t, "A"), 1);
+    if (c.view == 1) {
+      ASSERT_EQ(SetFilter(*t, "K=1"), 4);
+    }
+    if (c.view == 2) {
+      ASSERT_EQ(SortBy(*t, "A"), 1);
+    }
     if (c.view == 3) t->reverseOrder = 1;
     int hooked = 0;
     if (c.hook) t->beforeWriteField = [&](OpenTable&, int) { ++hooked; };
@@ -196,7 +200,9 @@ TEST_F(FindTextTest, ReplaceAllOnFileBytesInEachView) {
     EXPECT_EQ(result.replaced, c.replaced) << c.what;
     EXPECT_EQ(result.refused, c.refused) << c.what;
     EXPECT_EQ(result.failedRow, -1) << c.what;
-    if (c.hook) EXPECT_EQ(hooked, c.replaced) << c.what;
+    if (c.hook) {
+      EXPECT_EQ(hooked, c.replaced) << c.what;
+    }
     for (size_t i = 0; i < 5; ++i)
       EXPECT_EQ(FieldBytes(path_, t->header.headerLength + i * t->header.recordLength + 1, 4), c.after[i])
           << c.what << " record " << i;
