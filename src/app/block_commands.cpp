@@ -74,25 +74,35 @@ void InstallClipboardPages() {
 
 bool TableIsReadOnly(const OpenTable& table) { return ReadOnlyRun() || table.readOnlyFile || table.utf8Text; }
 
+// A block command works on the file: a pending edit is written first (the copy sees what
+// the screen shows), and the record being edited is read again afterwards, so that the
+// next write of the edit does not put back what the command changed.
+void ReloadEditedRecord(OpenTable& table) {
+  if (App().editMode && VisibleCount(table) > 0) LoadEditRecord(table);
+}
+
 void CopyBlockCommand(OpenTable& table) {
-  if (!CommitEdit(table, false)) return;
+  if (!CommitEdit(table, true)) return;
   Copy(table, CurrentBlock(table));
 }
 
 void CutBlockCommand(OpenTable& table) {
-  if (TableIsReadOnly(table) || VisibleCount(table) == 0 || !CommitEdit(table, false)) return;
+  if (TableIsReadOnly(table) || VisibleCount(table) == 0 || !CommitEdit(table, true)) return;
   const CellBlock block = CurrentBlock(table);
   if (Copy(table, block)) TellWriteResult(DeleteBlock(table, block));
+  ReloadEditedRecord(table);
 }
 
 void DeleteBlockCommand(OpenTable& table) {
-  if (TableIsReadOnly(table) || VisibleCount(table) == 0 || !CommitEdit(table, false)) return;
+  if (TableIsReadOnly(table) || VisibleCount(table) == 0 || !CommitEdit(table, true)) return;
   TellWriteResult(DeleteBlock(table, CurrentBlock(table)));
+  ReloadEditedRecord(table);
 }
 
 void PasteBlockCommand(OpenTable& table) {
   if (TableIsReadOnly(table) || !CommitEdit(table, true)) return;
   TellWriteResult(PasteBlock(table));
+  ReloadEditedRecord(table);
 }
 
 void PasteTerminalText(OpenTable& table, std::string_view utf8) {

@@ -24,17 +24,17 @@ int MenuTitleColumn(int menu) {
 
 PickListSpec& MenuSpec(const MenuTable& menu) {
   auto [at, fresh] = App().menuSpecs.try_emplace(&menu);
-  PickListSpec& spec = at->second;
+  PickListSpec& shape = at->second;
   if (fresh) {
-    spec.left = menu.left;
-    spec.top = menu.top;
+    shape.left = menu.left;
+    shape.top = menu.top;
     for (const MenuRow& row : menu.rows) {
       MenuItem item{row.label, 0, 0, row.command, nullptr};
       if (row.submenu) item.submenu = &MenuSpec(*row.submenu);
-      spec.items.push_back(std::move(item));
+      shape.items.push_back(std::move(item));
     }
   }
-  return spec;
+  return shape;
 }
 
 namespace {
@@ -50,13 +50,13 @@ int RowFlags(const MenuRow& row, const OpenTable& table) {
 // literal item per favourite, at most 96 of them.
 constexpr size_t kMaxFavorites = 96;
 
-void ListFavorites(PickListSpec& spec, const MenuTable& menu) {
-  spec.items.resize(menu.rows.size());
+void ListFavorites(PickListSpec& shape, const MenuTable& menu) {
+  shape.items.resize(menu.rows.size());
   std::vector<std::string> paths = FavoritePaths();
   if (paths.empty()) return;
   if (paths.size() > kMaxFavorites) paths.resize(kMaxFavorites);
-  spec.items.push_back(MenuItem{"-", 0, kItemDisabled, nullptr, nullptr});
-  for (std::string& path : paths) spec.items.push_back(MenuItem::Literal(std::move(path)));
+  shape.items.push_back(MenuItem{"-", 0, kItemDisabled, nullptr, nullptr});
+  for (std::string& path : paths) shape.items.push_back(MenuItem::Literal(std::move(path)));
 }
 
 void DrawBar(int current) {
@@ -77,10 +77,10 @@ void RestoreStatusLine() {
 }  // namespace
 
 void UpdateMenuStates(const MenuTable& menu, const OpenTable& table) {
-  PickListSpec& spec = MenuSpec(menu);
+  PickListSpec& shape = MenuSpec(menu);
   for (size_t i = 0; i < menu.rows.size(); ++i) {
     const MenuRow& row = menu.rows[i];
-    spec.items[i].flags = RowFlags(row, table);
+    shape.items[i].flags = RowFlags(row, table);
     if (row.submenu) UpdateMenuStates(*row.submenu, table);
   }
 }
@@ -101,11 +101,11 @@ void OpenMenuBar(OpenTable& table, int menu) {
     const int current = app.currentMenu;
     DrawBar(current);
     const MenuTable& items = MenuTableOf(current);
-    PickListSpec& spec = MenuSpec(items);
-    spec.left = MenuTitleColumn(current);
+    PickListSpec& shape = MenuSpec(items);
+    shape.left = MenuTitleColumn(current);
     UpdateMenuStates(items, table);
-    if (current == kFavoritesMenu) ListFavorites(spec, items);
-    result = PickList(spec, kMenuHelpBase + current);
+    if (current == kFavoritesMenu) ListFavorites(shape, items);
+    result = PickList(shape, kMenuHelpBase + current);
     if (result == kPickLeft) {
       app.currentMenu = (current + kMenuCount - 1) % kMenuCount;
     } else if (result == kPickRight) {

@@ -223,13 +223,13 @@ struct Editor {
   void TypeList() {
     static const char* const kTypes[] = {"&Character", "&Numeric", "&Float", "&Date", "&Logical", "&Memo"};
     static const char kLetters[] = "CNFDLM";
-    PickListSpec spec;
-    spec.left = left + 18;
-    spec.top = 10;
-    for (const char* t : kTypes) spec.items.push_back(MenuItem{t});
+    PickListSpec shape;
+    shape.left = left + 18;
+    shape.top = 10;
+    for (const char* t : kTypes) shape.items.push_back(MenuItem{t});
     const char* at = std::strchr(kLetters, list[size_t(current)].type);
-    spec.current = at && *at ? int(at - kLetters) : 0;
-    const int chosen = PickList(spec, kStructureEditorHelp);
+    shape.current = at && *at ? int(at - kLetters) : 0;
+    const int chosen = PickList(shape, kStructureEditorHelp);
     if (chosen >= 0 && chosen < 6) SetType(uint8_t(kLetters[chosen]));
   }
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/block_commands.h"
 #include "app/edit_harness.h"
 #include "browse/commit_edit.h"
 #include "browse/key_bar_labels.h"
@@ -122,11 +123,11 @@ class CellTypes : public CellEdit, public ::testing::WithParamInterface<TypeCase
 
 TEST_P(CellTypes, TypedTextReachesTheFileOrKeepsTheOldBytes) {
   const TypeCase& c = GetParam();
-  test::TableSpec spec;
-  spec.version = 0x30;
-  spec.fields = {{"F", c.field.type, c.field.width, c.field.decimals}, {"OTHER", 'C', 3}};
-  spec.records = {" " + c.old + "abc", " " + c.old + "xyz"};
-  OpenTable& t = Open(test::WriteTable(dir_.File("types.dbf"), spec));
+  test::TableSpec layout;
+  layout.version = 0x30;
+  layout.fields = {{"F", c.field.type, c.field.width, c.field.decimals}, {"OTHER", 'C', 3}};
+  layout.records = {" " + c.old + "abc", " " + c.old + "xyz"};
+  OpenTable& t = Open(test::WriteTable(dir_.File("types.dbf"), layout));
   SetDateOptions(t, c.dateFormat, '.');
   DrawAll();
   const std::vector<std::string> before = FileRecords(t);
@@ -315,11 +316,11 @@ TEST_F(CellEdit, AFailedWriteIsToldOnceAndTheEditStaysPending) {
 }
 
 TEST_F(CellEdit, MemoCellsTakeNoTypingCuttingOrPastingUnlessShownAsNumbers) {
-  test::TableSpec spec;
-  spec.version = 0x83;
-  spec.fields = {{"NAME", 'C', 4}, {"NOTE", 'M', 10}};
-  spec.records = {" abcd         7"};
-  OpenTable& t = Open(test::WriteTable(dir_.File("memo.dbf"), spec));
+  test::TableSpec layout;
+  layout.version = 0x83;
+  layout.fields = {{"NAME", 'C', 4}, {"NOTE", 'M', 10}};
+  layout.records = {" abcd         7"};
+  OpenTable& t = Open(test::WriteTable(dir_.File("memo.dbf"), layout));
   DrawAll();
   t.currentColumn = 1;
   Press(kF4);
@@ -407,6 +408,27 @@ TEST_F(CellEdit, CommandsThatChangeTheOrderWriteThePendingEditToItsRecordFirst) 
   EXPECT_EQ(FileRecord(t, 1).substr(1, 2), "R2");
 }
 
+// Cutting or deleting a block while a cell of the same record is being edited: the typed
+// text is written first and the cleared cells stay cleared when the record is left.
+TEST_F(CellEdit, ABlockCommandDuringAnEditKeepsBothChanges) {
+  int n = 0;
+  for (void (*command)(OpenTable&) : {CutBlockCommand, DeleteBlockCommand}) {
+    OpenTable& t = Open(test::WriteTestTable(dir_.File("block" + std::to_string(++n) + ".dbf"),
+                                             {{"NAME", 'C', 10}, {"NUM", 'N', 6, 2}},
+                                             {{{"ALPHA", "  1.00"}}, {{"BETA", "  2.00"}}}));
+    DrawAll();
+    Press(kF4);
+    test::EditTest::Type("Zed");
+    Press(kKeyRight);  // to NUM: the text is in the edit copy only
+    command(t);
+    Press(kKeyDown);
+    const std::vector<std::string> after = FileRecords(t);
+    EXPECT_EQ(after[0], " Zed             ");
+    EXPECT_EQ(after[1], " BETA        2.00");
+    Press(kF4);
+  }
+}
+
 }  // namespace
 }  // namespace zelt
 
@@ -416,12 +438,12 @@ namespace {
 class ReadOnlyCells : public test::EditTest {};
 
 TEST_F(ReadOnlyCells, OnlyFieldsATypedTextCanBeStoredInAreEditable) {
-  test::TableSpec spec;
-  spec.version = 0x30;
-  spec.fields = {{"C", 'C', 2},  {"M", 'M', 4}, {"G", 'G', 4},  {"B8", 'B', 8},
+  test::TableSpec layout;
+  layout.version = 0x30;
+  layout.fields = {{"C", 'C', 2},  {"M", 'M', 4}, {"G", 'G', 4},  {"B8", 'B', 8},
                  {"B10", 'B', 10}, {"X", 'X', 2}, {"_NullFlags", '0', 1}, {"N", 'N', 3}};
-  spec.records = {" " + std::string(2 + 4 + 4 + 8 + 10 + 2 + 1 + 3, ' ')};
-  OpenTable& t = Open(test::WriteTable(dir_.File("ro.dbf"), spec));
+  layout.records = {" " + std::string(2 + 4 + 4 + 8 + 10 + 2 + 1 + 3, ' ')};
+  OpenTable& t = Open(test::WriteTable(dir_.File("ro.dbf"), layout));
   ASSERT_EQ(t.fieldCount, 8);
   struct Case {
     int field;

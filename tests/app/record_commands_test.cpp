@@ -308,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
         PendingCase{"paste_insert", {kCopyRecord, kPasteRecord}, {kKeyEnter}, {" R1", "*R2", " R3", " X ", " R4"}},
         PendingCase{"paste_overwrite", {kCopyRecord, kPasteRecord}, {kKeyRight, kKeyEnter}, {" R1", "*R2", " R3", " R4"}},
         PendingCase{"hide_deleted", {kCtrlD}, {}, {" R1", "*R2", " X ", " R4"}},
-        PendingCase{"drop_order", {kAltS}, {}, {" R1", "*R2", " X ", " R4"}}),
+        PendingCase{"drop_order", {kAltS}, {}, {" R1", "*R2", " X ", " R4"}},
+        PendingCase{"reverse_from_menu", {0x2F00}, {'r'}, {" R1", "*R2", " X ", " R4"}},
+        PendingCase{"column_setup", {0x7000}, {kKeyEnter}, {" R1", "*R2", " X ", " R4"}},
+        PendingCase{"filter", {0x6A00}, {0x1519, 'N', '>', '\'', 'R', '1', '\'', kKeyEnter},
+                    {" R1", "*R2", " X ", " R4"}}),
     [](const ::testing::TestParamInfo<PendingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,15 +119,15 @@ for name in sorted(os.listdir(fixtures)):
         print('dbfread cannot read %s: %s' % (name, e))
         continue
     # A target with the source's character and numeric fields (names kept), as dBase III.
-    spec = []
+    wanted_fields = []
     for f in fields[:12]:
         if not re.match(r'^[A-Za-z][A-Za-z0-9_]{0,9}$', f.name):
             continue
         if f.type == 'C' and f.length <= 254:
-            spec.append((f.name, 'C', min(f.length, 12), 0))
+            wanted_fields.append((f.name, 'C', min(f.length, 12), 0))
         elif f.type in 'NF' and f.length <= 19:
-            spec.append((f.name, 'N', f.length, f.decimal_count))
-    if not spec:
+            wanted_fields.append((f.name, 'N', f.length, f.decimal_count))
+    if not wanted_fields:
         continue
     copy = os.path.join(work, 'src_' + name)
     shutil.copy(source, copy)
@@ -136,7 +136,7 @@ for name in sorted(os.listdir(fixtures)):
         if os.path.exists(memo):
             shutil.copy(memo, copy[:-4] + ext)
     target = os.path.join(work, 'dst_' + name)
-    tt = dbf.Table(target, '; '.join('%s %s(%d%s)' % (n, t_, w, ',%d' % d if t_ == 'N' else '') for n, t_, w, d in spec),
+    tt = dbf.Table(target, '; '.join('%s %s(%d%s)' % (n, t_, w, ',%d' % d if t_ == 'N' else '') for n, t_, w, d in wanted_fields),
                    dbf_type='db3')
     tt.open(dbf.READ_WRITE); tt.close()
     appended, misfits = map(int, run('table', target, copy))
@@ -147,7 +147,7 @@ for name in sorted(os.listdir(fixtures)):
     check(appended == len(all_rows), '%s: %d records appended, %d expected' % (name, appended, len(all_rows)))
     got = list(dbfread.DBF(target, encoding='latin-1'))
     check(len(got) == appended, '%s: dbfread reads %d of %d appended records' % (name, len(got), appended))
-    expected_misfits = sum(1 for r in all_rows for n, t_, w, d in spec if model_value(t_, w, d, r.get(n))[1])
+    expected_misfits = sum(1 for r in all_rows for n, t_, w, d in wanted_fields if model_value(t_, w, d, r.get(n))[1])
     check(misfits == expected_misfits, '%s: %d misfits counted, model says %d' % (name, misfits, expected_misfits))
     # Record by record in file order: dbfread's deleted list and live list are both in order,
     # so compare by matching the live records against the appended ones with the same marks.
@@ -159,7 +159,7 @@ for name in sorted(os.listdir(fixtures)):
         mark = raw[hl + r * rl:hl + r * rl + 1]
         by_file.append(next(dead_iter) if mark == b'*' else next(live_iter))
     for i, (src_row, dst_row) in enumerate(zip(by_file, got)):
-        for n, t_, w, d in spec:
+        for n, t_, w, d in wanted_fields:
             want = model_value(t_, w, d, src_row.get(n))[0]
             have = {k.upper(): v for k, v in dst_row.items()}.get(n.upper())
             if want is None:
