@@ -67,15 +67,19 @@ void OrganizeFavourites(OpenTable&) {
   App().redrawFlags |= kRedrawFrame;
 }
 
+// Help topics of the two boxes; 33 is shared with the Replace question, whose topic covers both.
+constexpr int kHomepageHelp = 33;
+constexpr int kEmailHelp = 34;
+
 void HomepageCommand(OpenTable&) {
   MessageBox("ZELT: a full-screen, keyboard-driven viewer and editor\nfor dBase-family tables.\n"
              "Its home is the project's repository (README.md).",
-             "Internet Homepage", "OK", 0, kMenuHelpBase + kHelpMenu);
+             "Internet Homepage", "OK", 0, kHomepageHelp);
 }
 
 void EmailCommand(OpenTable&) {
   MessageBox("Questions and reports about ZELT go to\nthe issue list of the project's repository.",
-             "Email support", "OK", 0, kMenuHelpBase + kHelpMenu);
+             "Email support", "OK", 0, kEmailHelp);
 }
 
 }  // namespace zelt

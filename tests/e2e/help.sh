@@ -52,6 +52,31 @@ keys Escape
 sleep 0.3
 check no-record-added "1 / 8"
 
+# The Help menu's two boxes have their own topics: Email support 34, Internet Homepage 33.
+keys M-h
+wait_for "Email support"
+keys e
+wait_for "issue list of the project"
+keys F1
+wait_for "Help: Support"
+keys Escape
+sleep 0.3
+check email-box-kept "issue list of the project"
+keys Enter
+sleep 0.3
+keys M-h
+wait_for "Internet Homepage"
+keys i
+wait_for "Its home is the project"
+keys F1
+wait_for "Help: Replace question"
+check homepage-topic "Internet Homepage box uses this topic too"
+keys Escape
+sleep 0.3
+keys Enter
+sleep 0.3
+check menu-boxes-closed "Anna Karenina"
+
 # The memo editor's save question has the memo editor's topic.
 keys Space
 wait_for "Memo editor"
