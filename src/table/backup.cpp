@@ -2,6 +2,7 @@
 #include "table/backup.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@ namespace zelt {
 
 namespace {
 
-constexpr size_t kBackupChunk = 32768;
+constexpr size_t kBackupChunk = 1 << 20;
 
 // True when `path` names the very file open as `fd` (the same path, a hard link, or a
 // table that already lives in the backup directory). Replacing it would destroy the table.
@@ -86,6 +87,9 @@ bool CopyTableTo(OpenTable& table) {
     ssize_t got = ReadAt(table.tableFile, chunk.data(), chunk.size(), at);
     if (got < 0) break;
     if (got > 0 && WriteAt(fd, chunk.data(), size_t(got), at) != got) break;
+    // The disk starts writing each chunk while the next one is copied, so the final sync
+    // waits only for the last of them.
+    if (got > 0) ::sync_file_range(fd, at, got, SYNC_FILE_RANGE_WRITE);
     at += got;
     // A read error after some bytes also comes back short: the copy is whole only when it
     // reached the end of the table.
