@@ -25,6 +25,7 @@
 #include "console/screen.h"
 #include "console/virtual_backend.h"
 #include "tools/bench_files.h"
+#include "tools/bench_program.h"
 
 namespace {
 
@@ -84,14 +85,9 @@ void BM_HelpTopic(benchmark::State& state) { ShowHelpAndLeave(state, 10); }
 void BM_MacroPlayback10000Moves(benchmark::State& state) {
   static bench::BenchFiles files("macro");
   VirtualBackend& vb = FreshConsole();
-  App() = AppState();
-  const int slot = OpenTableSlot(files.source);
-  if (slot < 0) {
-    state.SkipWithError("table did not open");
-    return;
-  }
-  App().currentSlot = slot;
-  OpenTable& table = *App().slots[size_t(slot)];
+  OpenTable* opened = bench::OpenAsCurrentTable(state, files.source);
+  if (!opened) return;
+  OpenTable& table = *opened;
   LoadMacros();
   BindMacro(kKeyF11, std::vector<KeyCode>(10000, kKeyDown));
   for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "console/virtual_backend.h"
 #include "tools/bench_files.h"
+#include "tools/bench_program.h"
 
 namespace {
 
@@ -25,14 +26,9 @@ void OpenMenu(benchmark::State& state, int menu) {
   VirtualBackend& vb = *owned;
   InstallConsoleBackend(std::move(owned));
   MeasureScreen();
-  App() = AppState();
-  const int slot = OpenTableSlot(files.source);
-  if (slot < 0) {
-    state.SkipWithError("table did not open");
-    return;
-  }
-  App().currentSlot = slot;
-  OpenTable& table = *App().slots[size_t(slot)];
+  OpenTable* opened = bench::OpenAsCurrentTable(state, files.source);
+  if (!opened) return;
+  OpenTable& table = *opened;
   App().redrawFlags = kRedrawFrame;
   RedrawFrameAndView(&table);
   Flush();
