@@ -18,14 +18,15 @@
 #include "table/records.h"
 #include "table/table_file.h"
 #include "table/view_reader.h"
+#include "tools/bench_timing.h"
 #include "tools/bench_files.h"
 
 namespace {
 
 using namespace zelt;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench::Clock;
+using bench::Seconds;
+using bench::TimeCommand;
 
 struct Files : bench::BenchFiles {
   std::string csv = dir + "/source.csv";
@@ -63,13 +64,6 @@ Files& Shared() {
   return files;
 }
 
-bool Run(benchmark::State& state, const std::string& command, double& seconds) {
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  seconds = Seconds(start);
-  if (status != 0) state.SkipWithError(("failed or missing: " + command).c_str());
-  return status == 0;
-}
 
 void BM_AppendFromTable(benchmark::State& state) {
   Files& f = Shared();
@@ -107,7 +101,7 @@ void BM_PeerOgr2ogrAppend(benchmark::State& state) {
     f.FreshTarget();
     state.ResumeTiming();
     double seconds = 0;
-    Run(state, "ogr2ogr -append -f 'ESRI Shapefile' '" + f.target + "' '" + from + "' -nln target 2>/dev/null",
+    TimeCommand(state, "ogr2ogr -append -f 'ESRI Shapefile' '" + f.target + "' '" + from + "' -nln target 2>/dev/null",
         seconds);
   }
 }
@@ -120,7 +114,7 @@ void BM_EncodeDecode(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     double seconds = 0;
-    if (!Run(state, "cp '" + f.source + "' '" + work + "'", seconds)) break;
+    if (!TimeCommand(state, "cp '" + f.source + "' '" + work + "'", seconds)) break;
     copy += seconds;
     std::unique_ptr<OpenTable> table = OpenTableFile(work);
     if (state.range(0)) EncodeTableRecords(*table, "password");

@@ -22,14 +22,16 @@
 #include "export/export_engine.h"
 #include "table/sort.h"
 #include "table/table_file.h"
+#include "tools/bench_files.h"
+#include "tools/bench_timing.h"
 #include "tools/table_generator.h"
 
 namespace {
 
 using namespace zelt;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench::Clock;
+using bench::Seconds;
+using bench::TimeCommand;
 
 // Processor time (user and system) of this process, or of its finished children.
 double CpuSeconds(int who) {
@@ -39,37 +41,11 @@ double CpuSeconds(int who) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-struct BenchFiles {
-  std::string dir, source;
-  uint32_t records = 1000000;
-  BenchFiles() {
-    const char* base = std::getenv("ZELT_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelt-export-bench-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-    if (const char* n = std::getenv("ZELT_BENCH_RECORDS")) records = uint32_t(std::strtoul(n, nullptr, 10));
-    source = dir + "/people.dbf";
-    if (!bench::GenerateBenchTable(source, records)) std::abort();
-  }
-  ~BenchFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
-};
-
-BenchFiles& Files() {
-  static BenchFiles files;
+bench::BenchFiles& Files() {
+  static bench::BenchFiles files("export");
   return files;
 }
 
-// Wall time of a shell command; the benchmark is skipped when the command fails.
-bool TimeCommand(benchmark::State& state, const std::string& command, double& seconds) {
-  auto start = Clock::now();
-  int status = std::system(command.c_str());
-  seconds = Seconds(start);
-  if (status != 0) {
-    state.SkipWithError(("failed or missing: " + command).c_str());
-    return false;
-  }
-  return true;
-}
 
 constexpr const char* kFormats[] = {"text", "clipper", "foxpro", "sql", "html", "dbf", "xml", "csv"};
 

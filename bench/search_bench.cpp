@@ -26,6 +26,7 @@
 #include "table/record_list.h"
 #include "table/records.h"
 #include "table/table_file.h"
+#include "tools/bench_timing.h"
 #include "tools/bench_files.h"
 #include "tools/table_generator.h"
 #include "ui/progress.h"
@@ -33,9 +34,8 @@
 namespace {
 
 using namespace zelt;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 using bench::BenchFiles;
 
